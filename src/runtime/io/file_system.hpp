@@ -1,0 +1,68 @@
+#pragma once
+// All file I/O of the run time goes through this one small interface, so that tests can
+// replace it to inject failed or short writes (a full disk) and crashes at any write.
+// Paths here are host paths; DOS names are resolved above this layer (runtime/fs).
+// Every failure raises rt::Error with the DOS error number of the host failure.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelv::rt::io {
+
+enum class OpenMode {
+  Read,       // existing file, read only
+  ReadWrite,  // existing file, read and write
+  Create,     // new file or truncate an existing one, read and write
+};
+
+class File {
+ public:
+  virtual ~File() = default;
+  File() = default;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Reads up to n bytes at offset; returns how many were read (fewer only at end of file).
+  virtual std::size_t read_at(std::uint64_t offset, void* buf, std::size_t n) = 0;
+  // Writes all n bytes at offset, or raises (then any part of them may have been written).
+  virtual void write_at(std::uint64_t offset, const void* buf, std::size_t n) = 0;
+  virtual std::uint64_t size() = 0;
+  virtual void truncate(std::uint64_t size) = 0;
+  // Makes what was written durable before, say, a rename over the old file.
+  virtual void sync() = 0;
+};
+
+struct DirEntry {
+  std::string name;
+  bool is_directory = false;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  virtual std::unique_ptr<File> open(const std::string& path, OpenMode mode) = 0;
+  virtual bool exists(const std::string& path) = 0;
+  virtual bool is_directory(const std::string& path) = 0;
+  virtual void remove(const std::string& path) = 0;
+  // Replaces `to` with `from` in one step: readers see the old file or the new one.
+  virtual void rename(const std::string& from, const std::string& to) = 0;
+  // Entries of a directory, "." and ".." left out, in no particular order.
+  virtual std::vector<DirEntry> list(const std::string& dir) = 0;
+  virtual void make_directory(const std::string& path) = 0;
+  // Free bytes on the file system that holds path.
+  virtual std::uint64_t free_space(const std::string& path) = 0;
+};
+
+// The real file system of the host.
+FileSystem& host_file_system();
+
+// Whole-file helpers over any FileSystem.
+std::string read_all(FileSystem& fs, const std::string& path);
+// Writes a new file beside path and renames it over path, so a failure leaves the old one.
+void write_all_replacing(FileSystem& fs, const std::string& path, const std::string& data);
+
+}  // namespace kelv::rt::io
