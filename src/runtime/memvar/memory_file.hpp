@@ -1,0 +1,47 @@
+#pragma once
+// Memory-variable files in the dBASE III layout. Per variable a 32-byte header
+//   0-10  name, upper case, NUL padded      11  type letter | 80h (C3 C, CE N, CC L, C4 D)
+//   12-15 zero                              16-17  text: length with its NUL, 16-bit LE;
+//   18-31 zero                                     number: width, decimals; L and D: 1, 0
+// then the value: text bytes and a NUL; number and date (Julian day number) as an 8-byte
+// little-endian IEEE double; logical as one byte, 1 or 0. One 1Ah byte ends the file.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/io/file_system.hpp"
+#include "runtime/value/value.hpp"
+
+namespace kelv::rt::memvar {
+
+struct Variable {
+  std::string name;  // at most 10 characters
+  Value value;
+  friend bool operator==(const Variable&, const Variable&) = default;
+};
+
+// The bytes of a memory file holding vars in the given order, names upper-cased.
+// Raises ErrorKind::Misc (operation "SAVE") for an empty name or one longer than 10
+// characters, an undefined value, or a text longer than 65534 bytes.
+std::string encode(std::span<const Variable> vars);
+
+// The variables of a memory file in file order, text bytes unchanged. Raises
+// ErrorKind::Misc (operation "RESTORE", values {source}) for anything that does not
+// parse: a header or value cut short, no 1Ah end mark, an unknown type byte, an empty or
+// unterminated name, a number that is not finite or a date out of range. Bytes after
+// the end mark are ignored.
+std::vector<Variable> decode(std::string_view bytes, const std::string& source = "");
+
+// Saves the variables whose names begin with prefix (without regard to case; an empty
+// prefix saves all) to the host file path, written beside it and renamed over it, so a
+// failed write leaves the old file. Raises as encode() and as the file system does.
+void save(io::FileSystem& fs, const std::string& path, std::span<const Variable> vars,
+          std::string_view prefix);
+
+// The variables of the memory file at the host path, as decode() gives them. A file that
+// cannot be opened raises the file system's open error.
+std::vector<Variable> restore(io::FileSystem& fs, const std::string& path);
+
+}  // namespace kelv::rt::memvar
