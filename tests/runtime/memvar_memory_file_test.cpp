@@ -130,6 +130,8 @@ TEST(MemoryFile, DamageIsAClearError) {
       {"unknown type", header("X", 'C', 2, 0) + std::string("a\0", 2) + end},
       {"name without end", std::string(11, 'N') + header("", 0xCC, 1, 0).substr(11) + bytes({1}) + end},
       {"empty name", header("", 0xCC, 1, 0) + bytes({1}) + end},
+      {"text without its NUL", header("X", 0xC3, 2, 0) + "ab" + end},
+      {"text of length 0", header("X", 0xC3, 0, 0) + end},
       {"text past the end", header("X", 0xC3, 0xFF, 0xFF) + "abc" + end},
       {"number not finite", header("X", 0xCE, 10, 0) + nan + end},
       {"date out of range", header("X", 0xC4, 1, 0) + bytes({0, 0, 0, 0, 0, 0, 0xF0, 0x7F}) + end},

@@ -79,7 +79,8 @@ class Reader {
     switch (type) {
       case 0xC3: {
         std::string_view text = take(b16 | (b17 << 8), "text cut short");
-        if (!text.empty() && text.back() == '\0') text.remove_suffix(1);
+        if (text.empty() || text.back() != '\0') damaged("text without its NUL");
+        text.remove_suffix(1);
         return {std::move(name), Value::text(std::string(text))};
       }
       case 0xCE: {

@@ -30,8 +30,8 @@ std::string encode(std::span<const Variable> vars);
 // The variables of a memory file in file order, text bytes unchanged. Raises
 // ErrorKind::Misc (operation "RESTORE", values {source}) for anything that does not
 // parse: a header or value cut short, no 1Ah end mark, an unknown type byte, an empty or
-// unterminated name, a number that is not finite or a date out of range. Bytes after
-// the end mark are ignored.
+// unterminated name, a text whose length does not end on its NUL, a number that is not
+// finite, a date out of range. Bytes after the end mark are ignored.
 std::vector<Variable> decode(std::string_view bytes, const std::string& source = "");
 
 // Saves the variables whose names begin with prefix (without regard to case; an empty
