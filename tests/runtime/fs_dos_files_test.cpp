@@ -5,6 +5,7 @@
 
 #include "runtime/error/error.hpp"
 #include "runtime/fs/dos_files.hpp"
+#include "runtime/fs/dos_name.hpp"
 #include "runtime/io/fault_injection.hpp"
 #include "support/temp_dir.hpp"
 
@@ -119,6 +120,18 @@ TEST(DosFilesCurrent, DriveAndDirectoryComeFromTheLongestDriveFolder) {
     EXPECT_EQ(dos.current_drive(), c.drive);
     EXPECT_EQ(dos.current_directory(), c.directory);
   }
+}
+
+TEST(DosFilesCurrent, TheProcessStartsOnDriveCAtItsWorkingDirectory) {
+  DosFiles dos = DosFiles::for_process(Environment());
+  std::string expected;
+  for (const auto& part : stdfs::current_path()) {
+    if (part == "/") continue;
+    expected += "\\" + dos_upper(part.string());
+  }
+  EXPECT_EQ(dos.current_drive(), "C:");
+  EXPECT_EQ(dos.current_directory(), expected.empty() ? "\\" : expected);
+  EXPECT_TRUE(dos.file_exists("NUL"));
 }
 
 TEST(DosFilesCurrent, WorkingDirectoryOnNoDriveIsAnError) {

@@ -86,6 +86,18 @@ TEST(MemoryFile, SavesTheVariablesWithThePrefixAndRestoresThem) {
   EXPECT_EQ(restore(io::host_file_system(), path).size(), vars.size());
 }
 
+TEST(MemoryFile, ReadsASettingsFileWrittenElsewhere) {
+  // Written by a separate script from the published layout (fuzz/corpus holds it).
+  const auto vars = restore(io::host_file_system(),
+                            KELV_SOURCE_DIR "/fuzz/corpus/memory_file/settings.mem");
+  ASSERT_EQ(vars.size(), 12u);
+  for (std::size_t i = 0; i < vars.size(); ++i) EXPECT_EQ(vars[i].name, "VAR" + std::to_string(i + 1));
+  EXPECT_EQ(vars[0].value, Value::number(3));
+  EXPECT_EQ(vars[2].value, Value::text("\\RADIO\\"));
+  EXPECT_EQ(vars[9].value, Value::text("C:\\RADIO\\KELVF.IDX"));
+  EXPECT_EQ(vars[11].value, Value::text("POLICE"));
+}
+
 TEST(MemoryFile, ASaveOnAFullDiskLeavesTheOldFile) {
   test::TempDir dir;
   const std::string path = dir.file("KELV35.CFG");

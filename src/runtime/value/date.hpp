@@ -3,6 +3,7 @@
 // form in which memory files (and date arithmetic of the era) carry dates. Day number 0
 // is the blank date.
 
+#include <compare>
 #include <cstdint>
 
 namespace kelv::rt {
