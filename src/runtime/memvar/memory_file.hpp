@@ -22,7 +22,9 @@ struct Variable {
   friend bool operator==(const Variable&, const Variable&) = default;
 };
 
-// The bytes of a memory file holding vars in the given order, names upper-cased.
+// The bytes of a memory file holding vars in the given order, names upper-cased. A
+// number gets a display width of at least 10 and the fewest decimals (at most 15) that
+// print it back exactly; a date its day number (0 when blank).
 // Raises ErrorKind::Misc (operation "SAVE") for an empty name or one longer than 10
 // characters, an undefined value, or a text longer than 65534 bytes.
 std::string encode(std::span<const Variable> vars);
