@@ -144,4 +144,8 @@ class EmulatedPc {
   std::uint32_t free_limit_ = 0x80000;
 };
 
+// The PC the program runs on: the card KELV_ADAPTER names (VGA by default), DOS over the
+// host through fs (drive C at "/", the working directory current).
+std::unique_ptr<EmulatedPc> emulated_pc_from_environment(rt::io::FileSystem& fs);
+
 }  // namespace kelv::video::pc
