@@ -92,7 +92,7 @@ std::uint8_t EmulatedPc::plane_byte(int plane, std::uint16_t offset) const {
 }
 
 void EmulatedPc::record(BusEvent::Kind kind, std::uint16_t port, std::uint8_t value) {
-  events_.push_back({kind, port, value});
+  if (recording_) events_.push_back({kind, port, value});
 }
 
 void EmulatedPc::disable_interrupts() {

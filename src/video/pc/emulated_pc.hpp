@@ -79,6 +79,8 @@ class EmulatedPc {
   bool interrupts_enabled() const { return interrupts_enabled_; }
   const std::vector<BusEvent>& events() const { return events_; }
   void clear_events() { events_.clear(); }
+  // Turns the record of events on (the default, for tests) or off (for a long run).
+  void record_events(bool on) { recording_ = on; }
   // The ports written, in order, with the values written.
   std::vector<BusEvent> writes() const;
   const AdapterRegisters& registers() const { return regs_; }
@@ -136,6 +138,7 @@ class EmulatedPc {
   std::array<std::vector<std::uint8_t>, 4> planes_;
   AdapterRegisters regs_;
   bool interrupts_enabled_ = true;
+  bool recording_ = true;
   std::vector<BusEvent> events_;
   std::map<int, std::unique_ptr<rt::io::File>> files_;
   std::map<int, std::uint64_t> file_positions_;
@@ -145,7 +148,7 @@ class EmulatedPc {
 };
 
 // The PC the program runs on: the card KELV_ADAPTER names (VGA by default), DOS over the
-// host through fs (drive C at "/", the working directory current).
+// host through fs (drive C at "/", the working directory current), no events recorded.
 std::unique_ptr<EmulatedPc> emulated_pc_from_environment(rt::io::FileSystem& fs);
 
 }  // namespace kelv::video::pc
