@@ -13,8 +13,6 @@ TEST(SetMode, ArgumentErrorsChangeNothing) {
   EXPECT_EQ(SWSETVMODE(m.video, {num(4), num(4)}), Result{-90L});
   EXPECT_EQ(SWSETVMODE(m.video, {txt("3")}), Result{-93L});
   EXPECT_EQ(SWSETVMODE(m.video, {true}), Result{-93L});
-  // The mode is read as a 16-bit integer: 65535 is -1, which only asks.
-  EXPECT_EQ(SWSETVMODE(m.video, {num(65535)}), Result{3L});
   EXPECT_EQ(m.pc.bda_byte(pc::bda::kVideoMode), 3);
   EXPECT_EQ(m.video.current, mode_table_entry(0));
 }
@@ -23,6 +21,8 @@ TEST(SetMode, MinusOneOnlyAsks) {
   Machine m(AdapterKind::Vga);
   m.pc.clear_events();
   EXPECT_EQ(SWSETVMODE(m.video, {num(-1)}), Result{3L});
+  // The mode is read as a 16-bit integer: 65535 is -1 too.
+  EXPECT_EQ(SWSETVMODE(m.video, {num(65535)}), Result{3L});
   EXPECT_EQ(m.pc.bda_byte(pc::bda::kVideoMode), 3);
   EXPECT_TRUE(m.pc.writes().empty());
 }
