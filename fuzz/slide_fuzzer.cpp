@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const pc::AdapterKind kinds[] = {pc::AdapterKind::Mda, pc::AdapterKind::Hercules, pc::AdapterKind::Cga,
                                    pc::AdapterKind::Ega, pc::AdapterKind::Vga};
   pc::EmulatedPc machine(kinds[control % 5], std::make_unique<pc::InMemoryDos>(dos));
+  machine.record_events(false);
   VideoState video(machine);
   if (control & 0x10) SWSETVMODE(video, {4.0});
   if (control & 0x20) SWSETVMODE(video, {200.0});

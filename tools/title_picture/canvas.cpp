@@ -14,7 +14,7 @@ struct Glyph {
 };
 
 // Only the letters the title spells.
-constexpr std::array<Glyph, 12> kGlyphs{{
+constexpr std::array<Glyph, 7> kGlyphs{{
     {'K', {"X...X", "X..X.", "X.X..", "XX...", "X.X..", "X..X.", "X...X"}},
     {'E', {"XXXXX", "X....", "X....", "XXXX.", "X....", "X....", "XXXXX"}},
     {'L', {"X....", "X....", "X....", "X....", "X....", "X....", "XXXXX"}},
@@ -22,11 +22,6 @@ constexpr std::array<Glyph, 12> kGlyphs{{
     {'A', {".XXX.", "X...X", "X...X", "XXXXX", "X...X", "X...X", "X...X"}},
     {'R', {"XXXX.", "X...X", "X...X", "XXXX.", "X.X..", "X..X.", "X...X"}},
     {'!', {"..X..", "..X..", "..X..", "..X..", "..X..", ".....", "..X.."}},
-    {'D', {"XXXX.", "X...X", "X...X", "X...X", "X...X", "X...X", "XXXX."}},
-    {'I', {"XXXXX", "..X..", "..X..", "..X..", "..X..", "..X..", "XXXXX"}},
-    {'O', {".XXX.", "X...X", "X...X", "X...X", "X...X", "X...X", ".XXX."}},
-    {'M', {"X...X", "XX.XX", "X.X.X", "X.X.X", "X...X", "X...X", "X...X"}},
-    {'H', {"X...X", "X...X", "X...X", "XXXXX", "X...X", "X...X", "X...X"}},
 }};
 
 const Glyph* glyph(char c) {
