@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "machine.hpp"
 
 namespace kelv::video::test {
@@ -150,6 +152,12 @@ TEST(Detection, AdapterKindFromItsName) {
   EXPECT_EQ(pc::parse_adapter_kind("Hercules"), AdapterKind::Hercules);
   EXPECT_EQ(pc::parse_adapter_kind("EGA"), AdapterKind::Ega);
   EXPECT_EQ(pc::parse_adapter_kind("svga"), std::nullopt);
+  ::setenv("KELV_ADAPTER", "cga", 1);
+  EXPECT_EQ(pc::adapter_kind_from_environment(), AdapterKind::Cga);
+  ::setenv("KELV_ADAPTER", "tandy", 1);
+  EXPECT_EQ(pc::adapter_kind_from_environment(), AdapterKind::Vga);
+  ::unsetenv("KELV_ADAPTER");
+  EXPECT_EQ(pc::adapter_kind_from_environment(), AdapterKind::Vga);
 }
 
 }  // namespace
