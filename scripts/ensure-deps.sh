@@ -16,8 +16,9 @@ for p in libncurses-dev libgtest-dev libgmock-dev python3-dbf python3-dbfread; d
   have_pkg "$p" || need+=("$p")
 done
 if [ "${KELV_WANT_FUZZ:-0}" = 1 ]; then
-  have_cmd clang++ || need+=(clang)
-  have_pkg libclang-rt-14-dev || need+=(libclang-rt-14-dev)
+  # clang 14 lacks std::source_location; the fuzz builds use 16.
+  have_cmd clang++-16 || need+=(clang-16)
+  have_pkg libclang-rt-16-dev || need+=(libclang-rt-16-dev)
 fi
 
 if [ ${#need[@]} -gt 0 ]; then

@@ -1,0 +1,11 @@
+#include "video/pc/emulated_pc.hpp"
+
+namespace kelv::video::pc {
+
+std::unique_ptr<EmulatedPc> emulated_pc_from_environment(rt::io::FileSystem& fs) {
+  auto pc = std::make_unique<EmulatedPc>(adapter_kind_from_environment(), host_dos_services(fs));
+  pc->record_events(false);
+  return pc;
+}
+
+}  // namespace kelv::video::pc
