@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "machine.hpp"
+#include "runtime/fs/dos_files.hpp"
+#include "support/temp_dir.hpp"
 
 namespace kelv::video::test {
 namespace {
@@ -27,13 +32,20 @@ TEST(DosLocation, DosErrorGivesEmptyText) {
   EXPECT_EQ(GETPATH(m.video, {}), Result{std::string()});
 }
 
-TEST(DosLocation, HostDefaultIsDriveCAtTheWorkingDirectory) {
-  auto dos = pc::host_dos_services(rt::io::host_file_system());
+TEST(DosLocation, TheProgramsDosIsTheDosFileLayer) {
+  kelv::test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "radio" / "data");
+  {
+    std::ofstream(dir.path() / "radio" / "Title.uda") << "picture";
+  }
+  rt::DosFiles files(rt::DriveMap::parse("C=" + dir.path().string()),
+                     (dir.path() / "radio" / "data").string(), rt::io::host_file_system());
+  auto dos = pc::dos_files_services(files);
   EXPECT_EQ(dos->current_drive(), 2);
-  const std::string dir = dos->current_directory().value();
-  EXPECT_NE(dir.front(), '\\');
-  EXPECT_EQ(dir.find('/'), std::string::npos);
+  EXPECT_EQ(dos->current_directory().value(), "RADIO\\DATA");
+  EXPECT_NE(dos->open_for_reading("..\\TITLE.UDA"), nullptr);
   EXPECT_EQ(dos->open_for_reading("D:\\X"), nullptr);
+  EXPECT_EQ(dos->open_for_reading("\\RADIO"), nullptr);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #pragma once
 // What the emulated PC's DOS (interrupt 21h) answers from: where DOS stands and the files
-// it opens. The DOS file layer of the run time takes this role in the program; until then
-// the host's working directory serves (host_dos_services).
+// it opens. In the program that is the run time's DOS file layer (dos_files_services).
 
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "runtime/fs/dos_files.hpp"
 #include "runtime/io/file_system.hpp"
 
 namespace kelv::video::pc {
@@ -25,8 +25,8 @@ class DosServices {
   virtual std::unique_ptr<rt::io::File> open_for_reading(const std::string& dos_name) = 0;
 };
 
-// DOS over the host: drive C is the host's "/", the current directory is the host's
-// working directory, all file access goes through fs.
-std::unique_ptr<DosServices> host_dos_services(rt::io::FileSystem& fs);
+// DOS over the run time's DOS file layer: its current drive and directory, its names.
+// files must outlive the result.
+std::unique_ptr<DosServices> dos_files_services(rt::DosFiles& files);
 
 }  // namespace kelv::video::pc

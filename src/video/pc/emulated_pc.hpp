@@ -148,7 +148,7 @@ class EmulatedPc {
 };
 
 // The PC the program runs on: the card KELV_ADAPTER names (VGA by default), DOS over the
-// host through fs (drive C at "/", the working directory current), no events recorded.
-std::unique_ptr<EmulatedPc> emulated_pc_from_environment(rt::io::FileSystem& fs);
+// run time's DOS file layer (which must outlive it), no events recorded.
+std::unique_ptr<EmulatedPc> emulated_pc_from_environment(rt::DosFiles& files);
 
 }  // namespace kelv::video::pc
