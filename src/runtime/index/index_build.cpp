@@ -1,0 +1,147 @@
+// The bulk build: every key in one buffer, record numbers sorted by key, then leaves
+// written full from left to right and the branch levels above them.
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <vector>
+
+#include "runtime/error/error.hpp"
+#include "runtime/index/index_file.hpp"
+#include "runtime/index/index_format.hpp"
+
+namespace kelv::rt::index {
+
+namespace {
+
+// Pages go out in large sequential writes.
+class PageWriter {
+ public:
+  explicit PageWriter(io::File& file) : file_(file) { buffer_.reserve(kBatch * kPageSize); }
+  // A zeroed page to fill; it is written as page number `next_page()` was before the call.
+  char* add() {
+    if (buffer_.size() == kBatch * kPageSize) drain();
+    buffer_.resize(buffer_.size() + kPageSize, '\0');
+    ++next_;
+    return buffer_.data() + buffer_.size() - kPageSize;
+  }
+  std::uint32_t next_page() const { return next_; }
+  void drain() {
+    for (std::size_t off = 0; off < buffer_.size(); off += kPageSize)
+      put_u32(&buffer_[off], checksum(&buffer_[off + 4], kPageSize - 4));
+    if (!buffer_.empty()) file_.write_at(std::uint64_t{written_} * kPageSize, buffer_.data(), buffer_.size());
+    written_ += static_cast<std::uint32_t>(buffer_.size() / kPageSize);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kBatch = 64;
+  io::File& file_;
+  std::vector<char> buffer_;
+  std::uint32_t next_ = 1;     // page 0 is the header, written last
+  std::uint32_t written_ = 1;
+};
+
+struct Child {
+  std::uint32_t page;
+  std::size_t first;  // offset of its first entry in the level's separator buffer
+};
+
+}  // namespace
+
+void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexIdentity& identity,
+                      const KeySource& keys) {
+  const std::size_t w = identity.key_width;
+  if (w == 0 || w > kMaxKeyWidth || identity.key_expression.size() > kMaxExpressionLength) {
+    ErrorInfo info;
+    info.kind = ErrorKind::Database;
+    info.description = "index key width " + std::to_string(w) + " out of range";
+    info.values = {path};
+    raise(std::move(info));
+  }
+  const std::uint32_t n = identity.record_count;
+  std::vector<char> key_bytes(std::size_t{n} * w);
+  for (std::uint32_t i = 0; i < n; ++i) keys(i + 1, key_bytes.data() + std::size_t{i} * w);
+  std::vector<std::uint32_t> order(n);
+  std::iota(order.begin(), order.end(), 0u);
+  const char* kb = key_bytes.data();
+  std::sort(order.begin(), order.end(), [kb, w](std::uint32_t a, std::uint32_t b) {
+    const int c = std::memcmp(kb + std::size_t{a} * w, kb + std::size_t{b} * w, w);
+    return c != 0 ? c < 0 : a < b;
+  });
+
+  const std::string temp = path + ".new";
+  {
+    std::unique_ptr<io::File> file = fs.open(temp, io::OpenMode::Create);
+    PageWriter out(*file);
+    const std::size_t e = w + 4;
+    const std::size_t leaf_cap = leaf_capacity(w);
+    const std::uint32_t leaves = std::max<std::uint32_t>(1, static_cast<std::uint32_t>((n + leaf_cap - 1) / leaf_cap));
+
+    // Leaves: consecutive pages, so the links are known before the pages are written.
+    std::vector<char> seps;  // first entry of each child of the level being built
+    std::vector<Child> level;
+    level.reserve(leaves);
+    std::size_t next = 0;
+    for (std::uint32_t l = 0; l < leaves; ++l) {
+      const std::uint32_t no = out.next_page();
+      char* p = out.add();
+      p[4] = static_cast<char>(kLeafPage);
+      const std::size_t count = std::min<std::size_t>(leaf_cap, n - next);
+      put_u16(p + 6, static_cast<std::uint16_t>(count));
+      put_u32(p + 8, l + 1 < leaves ? no + 1 : 0);
+      put_u32(p + 12, l > 0 ? no - 1 : 0);
+      for (std::size_t i = 0; i < count; ++i, ++next) {
+        char* entry = p + kPageHeaderSize + i * e;
+        std::memcpy(entry, kb + std::size_t{order[next]} * w, w);
+        put_recno(entry + w, order[next] + 1);
+      }
+      level.push_back(Child{no, seps.size()});
+      seps.insert(seps.end(), p + kPageHeaderSize, p + kPageHeaderSize + e);
+    }
+    // Sorted keys are no longer needed; give their memory back before the branches.
+    std::vector<std::uint32_t>().swap(order);
+    std::vector<char>().swap(key_bytes);
+
+    const std::size_t fan = branch_capacity(w) + 1;
+    while (level.size() > 1) {
+      std::vector<char> up_seps;
+      std::vector<Child> up;
+      for (std::size_t start = 0; start < level.size(); start += fan) {
+        std::size_t count = std::min(fan, level.size() - start);
+        // Never leave a last branch with a single child.
+        if (level.size() - start - count == 1) --count;
+        const std::uint32_t no = out.next_page();
+        char* p = out.add();
+        p[4] = static_cast<char>(kBranchPage);
+        put_u16(p + 6, static_cast<std::uint16_t>(count - 1));
+        put_u32(p + 8, level[start].page);
+        for (std::size_t c = 1; c < count; ++c) {
+          char* pair = p + kPageHeaderSize + (c - 1) * (e + 4);
+          std::memcpy(pair, seps.data() + level[start + c].first, e);
+          put_u32(pair + e, level[start + c].page);
+        }
+        up.push_back(Child{no, up_seps.size()});
+        up_seps.insert(up_seps.end(), seps.begin() + level[start].first,
+                       seps.begin() + level[start].first + e);
+        if (count < std::min(fan, level.size() - start)) {
+          start -= 1;  // the left-over child starts the next branch with its neighbour
+        }
+      }
+      level.swap(up);
+      seps.swap(up_seps);
+    }
+    out.drain();
+    const std::uint32_t pages = out.next_page();
+
+    IndexIdentity built = identity;
+    built.key_width = static_cast<std::uint32_t>(w);
+    std::vector<char> h(kPageSize);
+    encode_header(h.data(), built, pages, level.front().page, n, false);
+    file->write_at(0, h.data(), kPageSize);
+    file->sync();
+  }
+  fs.rename(temp, path);
+}
+
+}  // namespace kelv::rt::index
