@@ -40,7 +40,9 @@ class IndexFileTest : public ::testing::Test {
     std::pair<std::string, RecNo> last;
     for (Position at = ix.first(); at.valid(); at = ix.next(at)) {
       std::pair<std::string, RecNo> e{std::string(ix.key_at(at)), ix.record_at(at)};
-      if (!seen.empty()) EXPECT_LT(last, e);
+      if (!seen.empty()) {
+        EXPECT_LT(last, e);
+      }
       seen.insert(e);
       last = e;
     }

@@ -1,9 +1,8 @@
 // The bulk build: every key in one buffer, record numbers sorted by key, then leaves
-// written full from left to right and the branch levels above them.
+// written from left to right and the branch levels above them.
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 #include <vector>
 
 #include "runtime/error/error.hpp"
@@ -42,6 +41,41 @@ class PageWriter {
   std::uint32_t written_ = 1;
 };
 
+#pragma pack(push, 4)
+struct SortItem {
+  std::uint64_t prefix;
+  std::uint32_t rec;
+};
+#pragma pack(pop)
+static_assert(sizeof(SortItem) == 12);
+
+std::uint64_t load_prefix(const char* key, std::size_t from, std::size_t w) {
+  std::uint64_t prefix = 0;
+  for (std::size_t b = from; b < from + 8; ++b)
+    prefix = (prefix << 8) | (b < w ? static_cast<unsigned char>(key[b]) : 0u);
+  return prefix;
+}
+
+// Sorts items whose prefixes hold key bytes from `depth` on: by prefix, then each run of
+// equal prefixes again by the next eight bytes, so comparisons stay between numbers.
+// Ties left when the key is used up fall to record order.
+void sort_items(SortItem* begin, SortItem* end, const char* keys, std::size_t w, std::size_t depth) {
+  std::sort(begin, end, [](const SortItem& a, const SortItem& b) {
+    return a.prefix != b.prefix ? a.prefix < b.prefix : a.rec < b.rec;
+  });
+  if (depth + 8 >= w) return;
+  for (SortItem* run = begin; run != end;) {
+    SortItem* run_end = run + 1;
+    while (run_end != end && run_end->prefix == run->prefix) ++run_end;
+    if (run_end - run > 1) {
+      for (SortItem* it = run; it != run_end; ++it)
+        it->prefix = load_prefix(keys + std::size_t{it->rec} * w, depth + 8, w);
+      sort_items(run, run_end, keys, w, depth + 8);
+    }
+    run = run_end;
+  }
+}
+
 struct Child {
   std::uint32_t page;
   std::size_t first;  // offset of its first entry in the level's separator buffer
@@ -59,23 +93,47 @@ void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexId
     info.values = {path};
     raise(std::move(info));
   }
+  // Records are sorted as small items: the key's first bytes as a big-endian number and
+  // the record number, so most comparisons never touch the key buffer. Keys of up to four
+  // bytes fit with the record number into one word; keys of up to eight need no buffer.
   const std::uint32_t n = identity.record_count;
-  std::vector<char> key_bytes(std::size_t{n} * w);
-  for (std::uint32_t i = 0; i < n; ++i) keys(i + 1, key_bytes.data() + std::size_t{i} * w);
-  std::vector<std::uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0u);
+  const bool in_word = w <= 4;
+  const bool in_item = w <= 8;
+  std::vector<char> key_bytes(in_item ? w : std::size_t{n} * w);
+  std::vector<std::uint64_t> words(in_word ? n : 0);
+  std::vector<SortItem> items(in_word ? 0 : n);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    char* key = key_bytes.data() + (in_item ? 0 : std::size_t{i} * w);
+    keys(i + 1, key);
+    const std::uint64_t prefix = load_prefix(key, 0, w);
+    if (in_word) words[i] = (prefix & 0xFFFFFFFF00000000ull) | i;
+    else items[i] = SortItem{prefix, i};
+  }
   const char* kb = key_bytes.data();
-  std::sort(order.begin(), order.end(), [kb, w](std::uint32_t a, std::uint32_t b) {
-    const int c = std::memcmp(kb + std::size_t{a} * w, kb + std::size_t{b} * w, w);
-    return c != 0 ? c < 0 : a < b;
-  });
+  if (in_word) {
+    std::sort(words.begin(), words.end());
+  } else {
+    sort_items(items.data(), items.data() + items.size(), kb, w, 0);
+  }
+  // The key and the 0-based record index of the i-th record in key order.
+  auto sorted = [&](std::size_t i, char* out) -> std::uint32_t {
+    const std::uint64_t prefix = in_word ? words[i] : items[i].prefix;
+    const std::uint32_t rec = in_word ? static_cast<std::uint32_t>(words[i]) : items[i].rec;
+    if (in_item) {
+      for (std::size_t b = 0; b < w; ++b) out[b] = static_cast<char>(prefix >> (56 - 8 * b));
+    } else {
+      std::memcpy(out, kb + std::size_t{rec} * w, w);
+    }
+    return rec;
+  };
 
   const std::string temp = path + ".new";
   {
     std::unique_ptr<io::File> file = fs.open(temp, io::OpenMode::Create);
     PageWriter out(*file);
     const std::size_t e = w + 4;
-    const std::size_t leaf_cap = leaf_capacity(w);
+    // Leaves keep a tenth free, so that the first inserts into them do not split them.
+    const std::size_t leaf_cap = std::max<std::size_t>(1, leaf_capacity(w) - leaf_capacity(w) / 10);
     const std::uint32_t leaves = std::max<std::uint32_t>(1, static_cast<std::uint32_t>((n + leaf_cap - 1) / leaf_cap));
 
     // Leaves: consecutive pages, so the links are known before the pages are written.
@@ -93,14 +151,14 @@ void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexId
       put_u32(p + 12, l > 0 ? no - 1 : 0);
       for (std::size_t i = 0; i < count; ++i, ++next) {
         char* entry = p + kPageHeaderSize + i * e;
-        std::memcpy(entry, kb + std::size_t{order[next]} * w, w);
-        put_recno(entry + w, order[next] + 1);
+        put_recno(entry + w, sorted(next, entry) + 1);
       }
       level.push_back(Child{no, seps.size()});
       seps.insert(seps.end(), p + kPageHeaderSize, p + kPageHeaderSize + e);
     }
     // Sorted keys are no longer needed; give their memory back before the branches.
-    std::vector<std::uint32_t>().swap(order);
+    std::vector<std::uint64_t>().swap(words);
+    std::vector<SortItem>().swap(items);
     std::vector<char>().swap(key_bytes);
 
     const std::size_t fan = branch_capacity(w) + 1;

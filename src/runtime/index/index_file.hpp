@@ -54,11 +54,13 @@ struct Position {
 
 class IndexFile {
  public:
-  static constexpr std::size_t kDefaultCachePages = 16384;
+  // Pages kept in memory by default: 128 MB, a whole index of a million wide keys.
+  static constexpr std::size_t kDefaultCachePages = 32768;
 
   // Builds the index of `identity.record_count` records into a new file beside `path`
   // and renames it over `path`, so a failure leaves any old file as it was. Keys come
-  // from `keys` for records 1 to record_count. Memory: the keys plus 4 bytes a record.
+  // from `keys` for records 1 to record_count. Memory: the keys plus 12 bytes a record
+  // (8 bytes a record alone for keys of up to 4 bytes, 12 for keys of up to 8).
   // Raises rt::Error from the file layer, or Database for a width out of 1..240.
   static void build(io::FileSystem& fs, const std::string& path, const IndexIdentity& identity,
                     const KeySource& keys);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "runtime/io/file_system.hpp"
 
@@ -48,7 +48,8 @@ class PageCache {
   std::uint32_t page_count_;
   std::size_t budget_;
   std::uint64_t clock_ = 0;
-  std::unordered_map<std::uint32_t, Slot> slots_;
+  std::size_t loaded_ = 0;
+  std::vector<Slot> slots_;  // by page number; a page not in memory has no bytes
 };
 
 // Raises the Database error for a damaged index file.
