@@ -75,6 +75,13 @@ std::string random_key(std::mt19937& rng, std::size_t width) {
   return k;
 }
 
+// A table of `n` random keys of `width`, many of them equal.
+test::FakeTable random_table(std::size_t width, int n, std::mt19937& rng) {
+  test::FakeTable t(width);
+  for (int i = 0; i < n; ++i) t.add(random_key(rng, width));
+  return t;
+}
+
 TEST_F(IndexFileTest, BulkBuildOrdersByKeyThenRecordNumber) {
   for (std::uint32_t n : {0u, 1u, 68u, 5000u}) {
     test::FakeTable t(5);
@@ -111,9 +118,8 @@ TEST_F(IndexFileTest, SeekFindsTheFirstKeyBeginningWithTheText) {
 }
 
 TEST_F(IndexFileTest, UpdatesMatchAReferenceAndSurviveReopening) {
-  test::FakeTable t(12);
   std::mt19937 rng(42);
-  for (int i = 0; i < 3000; ++i) t.add(random_key(rng, 12));
+  test::FakeTable t = random_table(12, 3000, rng);
   build(t);
   Entries expected = entries_of(t);
   {
@@ -153,9 +159,8 @@ TEST_F(IndexFileTest, UpdatesMatchAReferenceAndSurviveReopening) {
 }
 
 TEST_F(IndexFileTest, SmallCacheEvictsAndWritesBack) {
-  test::FakeTable t(40);
   std::mt19937 rng(3);
-  for (int i = 0; i < 4000; ++i) t.add(random_key(rng, 40));
+  test::FakeTable t = random_table(40, 4000, rng);
   build(t);
   Entries expected = entries_of(t);
   {
@@ -189,9 +194,8 @@ TEST_F(IndexFileTest, OpenTellsWhatDoesNotFit) {
 }
 
 TEST_F(IndexFileTest, DamageIsReportedNeverTrusted) {
-  test::FakeTable t(8);
   std::mt19937 rng(5);
-  for (int i = 0; i < 2000; ++i) t.add(random_key(rng, 8));
+  test::FakeTable t = random_table(8, 2000, rng);
   build(t);
   // Header damage: a byte of the expression, the magic, the checksum.
   for (std::uint64_t offset : {52u, 0u, 4095u}) {
@@ -222,9 +226,8 @@ TEST_F(IndexFileTest, DamageIsReportedNeverTrusted) {
 }
 
 TEST_F(IndexFileTest, CrashDuringUpdatesLeavesAnUncleanIndex) {
-  test::FakeTable t(8);
   std::mt19937 rng(9);
-  for (int i = 0; i < 3000; ++i) t.add(random_key(rng, 8));
+  test::FakeTable t = random_table(8, 3000, rng);
   build(t);
   // A crash at every write of an update session and its flush: the file is either the
   // old clean one (crash before the dirty mark) or announces itself as unclean.

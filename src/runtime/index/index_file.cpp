@@ -8,9 +8,6 @@
 
 namespace kelv::rt::index {
 
-namespace {
-constexpr int kMaxDepth = 32;  // far beyond any real tree; stops a damaged cycle
-}
 
 // One page seen as a leaf or a branch.
 struct IndexFile::Node {
@@ -215,6 +212,29 @@ std::uint32_t IndexFile::descend(Compare cmp, bool inclusive, std::uint32_t* pat
   }
 }
 
+// The first slot of a leaf whose entry is not below the target of cmp.
+template <typename Compare>
+std::uint32_t IndexFile::first_not_below(const Node& leaf, Compare cmp) {
+  std::uint32_t lo = 0, hi = leaf.count();
+  while (lo < hi) {
+    const std::uint32_t mid = (lo + hi) / 2;
+    if (cmp(leaf.entry(mid)) < 0) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
+void IndexFile::locate(std::string_view key, RecNo rec, Path& p) {
+  make_probe(key, rec);
+  const char* probe = probe_.data();
+  const std::size_t e = entry_size_;
+  auto cmp = [probe, e](const char* entry) { return std::memcmp(entry, probe, e); };
+  p.leaf = descend(cmp, true, p.pages, p.child_at, p.depth);
+  Node leaf = node(p.leaf);
+  p.slot = first_not_below(leaf, cmp);
+  p.exact = p.slot < leaf.count() && cmp(leaf.entry(p.slot)) == 0;
+}
+
 Position IndexFile::settle_forward(std::uint32_t page, std::uint32_t slot) {
   for (int guard = 0; page != 0; ++guard) {
     Node n = node(page);
@@ -238,30 +258,24 @@ Position IndexFile::settle_backward(std::uint32_t page) {
   return {};
 }
 
-Position IndexFile::lower_bound(std::string_view key, RecNo rec) {
-  if (key.size() > identity_.key_width) key = key.substr(0, identity_.key_width);
-  std::string target(key);
-  target.resize(identity_.key_width, '\0');
-  if (key.size() < identity_.key_width) rec = 0;
-  const char* t = target.data();
-  char recbytes[4];
-  put_recno(recbytes, rec);
-  const std::size_t w = identity_.key_width;
-  auto cmp = [&](const char* entry) {
-    int c = std::memcmp(entry, t, w);
-    return c != 0 ? c : std::memcmp(entry + w, recbytes, 4);
-  };
+template <typename Compare>
+Position IndexFile::first_at_or_after(Compare cmp) {
   std::uint32_t path[kMaxDepth], child_at[kMaxDepth];
   int depth;
   const std::uint32_t leaf = descend(cmp, false, path, child_at, depth);
-  Node n = node(leaf);
-  std::uint32_t lo = 0, hi = n.count();
-  while (lo < hi) {
-    const std::uint32_t mid = (lo + hi) / 2;
-    if (cmp(n.entry(mid)) < 0) lo = mid + 1;
-    else hi = mid;
-  }
-  Position at = settle_forward(leaf, lo);
+  return settle_forward(leaf, first_not_below(node(leaf), cmp));
+}
+
+Position IndexFile::lower_bound(std::string_view key, RecNo rec) {
+  const std::size_t w = identity_.key_width;
+  if (key.size() > w) key = key.substr(0, w);
+  // A shorter key stands for its smallest completion.
+  std::memset(probe_.data(), 0, probe_.size());
+  std::memcpy(probe_.data(), key.data(), key.size());
+  put_recno(probe_.data() + w, key.size() < w ? 0 : rec);
+  const char* probe = probe_.data();
+  const std::size_t e = entry_size_;
+  Position at = first_at_or_after([probe, e](const char* entry) { return std::memcmp(entry, probe, e); });
   cache_.trim();
   return at;
 }
@@ -270,44 +284,31 @@ Position IndexFile::seek(std::string_view text) {
   if (text.size() > identity_.key_width) return {};
   const std::size_t len = text.size();
   auto cmp = [&](const char* entry) { return len == 0 ? 0 : std::memcmp(entry, text.data(), len); };
-  std::uint32_t path[kMaxDepth], child_at[kMaxDepth];
-  int depth;
-  const std::uint32_t leaf = descend(cmp, false, path, child_at, depth);
-  Node n = node(leaf);
-  std::uint32_t lo = 0, hi = n.count();
-  while (lo < hi) {
-    const std::uint32_t mid = (lo + hi) / 2;
-    if (cmp(n.entry(mid)) < 0) lo = mid + 1;
-    else hi = mid;
-  }
-  Position at = settle_forward(leaf, lo);
+  Position at = first_at_or_after(cmp);
   if (at.valid() && cmp(node(at.page).entry(at.slot)) != 0) at = {};
   cache_.trim();
   return at;
 }
 
-Position IndexFile::first() {
+// The leftmost or rightmost leaf under the root.
+std::uint32_t IndexFile::edge_leaf(bool rightmost) {
   std::uint32_t no = root_;
   for (int depth = 0;; ++depth) {
     Node n = node(no);
-    if (n.leaf()) break;
+    if (n.leaf()) return no;
     if (depth >= kMaxDepth) raise_damaged(path_, "tree too deep");
-    no = n.child(0);
+    no = n.child(rightmost ? n.count() : 0);
   }
-  Position at = settle_forward(no, 0);
+}
+
+Position IndexFile::first() {
+  Position at = settle_forward(edge_leaf(false), 0);
   cache_.trim();
   return at;
 }
 
 Position IndexFile::last() {
-  std::uint32_t no = root_;
-  for (int depth = 0;; ++depth) {
-    Node n = node(no);
-    if (n.leaf()) break;
-    if (depth >= kMaxDepth) raise_damaged(path_, "tree too deep");
-    no = n.child(n.count());
-  }
-  Position at = settle_backward(no);
+  Position at = settle_backward(edge_leaf(true));
   cache_.trim();
   return at;
 }
@@ -340,21 +341,13 @@ RecNo IndexFile::record_at(Position at) {
 }
 
 void IndexFile::insert(std::string_view key, RecNo rec) {
-  make_probe(key, rec);
-  const char* probe = probe_.data();
+  Path p;
+  locate(key, rec, p);
+  if (p.exact) return;
   const std::size_t e = entry_size_;
-  auto cmp = [&](const char* entry) { return std::memcmp(entry, probe, e); };
-  std::uint32_t path[kMaxDepth], child_at[kMaxDepth];
-  int depth;
-  const std::uint32_t leaf_no = descend(cmp, true, path, child_at, depth);
+  const char* probe = probe_.data();
+  const std::uint32_t leaf_no = p.leaf, lo = p.slot;
   Node leaf = node(leaf_no);
-  std::uint32_t lo = 0, hi = leaf.count();
-  while (lo < hi) {
-    const std::uint32_t mid = (lo + hi) / 2;
-    if (cmp(leaf.entry(mid)) < 0) lo = mid + 1;
-    else hi = mid;
-  }
-  if (lo < leaf.count() && cmp(leaf.entry(lo)) == 0) return;
   begin_change();
   const std::uint32_t cap = static_cast<std::uint32_t>(leaf_capacity(identity_.key_width));
   if (leaf.count() < cap) {
@@ -387,21 +380,20 @@ void IndexFile::insert(std::string_view key, RecNo rec) {
       cache_.mark_changed(after);
     }
     cache_.mark_changed(leaf_no);
-    insert_into_parent(path, child_at, depth, right.entry(0), right_no);
+    insert_into_parent(p, right.entry(0), right_no);
   }
   ++entry_count_;
   end_change();
 }
 
-void IndexFile::insert_into_parent(std::uint32_t* path, std::uint32_t* child_at, int depth,
-                                   const char* separator, std::uint32_t right) {
+void IndexFile::insert_into_parent(const Path& p, const char* separator, std::uint32_t right) {
   const std::size_t e = entry_size_;
   const std::size_t pe = e + 4;
   std::string sep(separator, e);
   const std::uint32_t cap = static_cast<std::uint32_t>(branch_capacity(identity_.key_width));
-  for (int level = depth - 1; level >= 0; --level) {
-    Node b = node(path[level]);
-    const std::uint32_t at = child_at[level];  // the new pair goes after child `at`
+  for (int level = p.depth - 1; level >= 0; --level) {
+    Node b = node(p.pages[level]);
+    const std::uint32_t at = p.child_at[level];  // the new pair goes after child `at`
     if (b.count() < cap) {
       std::memmove(b.pair(at + 1), b.pair(at), (b.count() - at) * pe);
       std::memcpy(b.pair(at), sep.data(), e);
@@ -418,7 +410,7 @@ void IndexFile::insert_into_parent(std::uint32_t* path, std::uint32_t* child_at,
     std::memcpy(all.data() + (at + 1) * pe, b.pair(at), (cap - at) * pe);
     const std::uint32_t mid = (cap + 1) / 2;
     const std::uint32_t new_no = cache_.allocate();
-    b = node(path[level]);
+    b = node(p.pages[level]);
     Node nb{new_no, cache_.page(new_no), e};
     nb.p[4] = static_cast<char>(kBranchPage);
     std::memcpy(b.pair(0), all.data(), mid * pe);
@@ -442,24 +434,15 @@ void IndexFile::insert_into_parent(std::uint32_t* path, std::uint32_t* child_at,
 }
 
 bool IndexFile::erase(std::string_view key, RecNo rec) {
-  make_probe(key, rec);
-  const char* probe = probe_.data();
-  const std::size_t e = entry_size_;
-  auto cmp = [&](const char* entry) { return std::memcmp(entry, probe, e); };
-  std::uint32_t path[kMaxDepth], child_at[kMaxDepth];
-  int depth;
-  const std::uint32_t leaf_no = descend(cmp, true, path, child_at, depth);
-  Node leaf = node(leaf_no);
-  std::uint32_t lo = 0, hi = leaf.count();
-  while (lo < hi) {
-    const std::uint32_t mid = (lo + hi) / 2;
-    if (cmp(leaf.entry(mid)) < 0) lo = mid + 1;
-    else hi = mid;
-  }
-  if (lo >= leaf.count() || cmp(leaf.entry(lo)) != 0) {
+  Path p;
+  locate(key, rec, p);
+  if (!p.exact) {
     cache_.trim();
     return false;
   }
+  const std::size_t e = entry_size_;
+  const std::uint32_t leaf_no = p.leaf, lo = p.slot;
+  Node leaf = node(leaf_no);
   begin_change();
   // Leaves are never merged: separators stay valid bounds, and an emptied leaf is passed
   // over by every walk.

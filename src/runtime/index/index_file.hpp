@@ -118,6 +118,19 @@ class IndexFile {
             std::uint32_t entry_count, std::size_t cache_pages);
 
   struct Node;
+  static constexpr int kMaxDepth = 32;  // far beyond any real tree; stops a damaged cycle
+  // The walk to where an entry is or would go.
+  struct Path {
+    std::uint32_t pages[kMaxDepth];     // branch pages passed, root first
+    std::uint32_t child_at[kMaxDepth];  // the child taken in each
+    int depth = 0;
+    std::uint32_t leaf = 0;
+    std::uint32_t slot = 0;             // first entry not below (key, rec)
+    bool exact = false;                 // that entry is (key, rec)
+  };
+  void locate(std::string_view key, RecNo rec, Path& p);
+  template <typename Compare>
+  static std::uint32_t first_not_below(const Node& leaf, Compare cmp);
   // Fills one header page.
   static void encode_header(char* page, const IndexIdentity& identity, std::uint32_t pages,
                             std::uint32_t root, std::uint32_t entries, bool dirty);
@@ -128,10 +141,14 @@ class IndexFile {
   template <typename Compare>
   std::uint32_t descend(Compare cmp, bool inclusive, std::uint32_t* path, std::uint32_t* child_at,
                         int& depth);
+  std::uint32_t edge_leaf(bool rightmost);
+  // The first entry not below the target of cmp, or invalid.
+  template <typename Compare>
+  Position first_at_or_after(Compare cmp);
   Position settle_forward(std::uint32_t page, std::uint32_t slot);
   Position settle_backward(std::uint32_t page);
-  void insert_into_parent(std::uint32_t* path, std::uint32_t* child_at, int depth,
-                          const char* separator, std::uint32_t right);
+  // Adds (separator, right) to the branch above the split page of `p`, splitting upwards.
+  void insert_into_parent(const Path& p, const char* separator, std::uint32_t right);
   void make_probe(std::string_view key, RecNo rec);
 
   io::FileSystem& fs_;
