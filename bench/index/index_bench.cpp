@@ -19,6 +19,7 @@
 #include "runtime/expr/record_scope.hpp"
 #include "runtime/index/index_file.hpp"
 #include "runtime/index/index_order.hpp"
+#include "runtime/index/passing_records.hpp"
 #include "runtime/io/file_system.hpp"
 
 using namespace kelv::rt;
@@ -215,6 +216,20 @@ int main(int argc, char** argv) {
   s = seconds_since(t0);
   std::printf("three-condition filter over all records: %.3f s, %.1f ns a record (%llu pass)\n", s,
               s * 1e9 / kRecords, static_cast<unsigned long long>(passing));
+
+  // Movement under a filter: every record tested by evaluating, against the bitmap.
+  index::PassingRecords bitmap(table, [&](std::string_view r) {
+    scope.set_record(r);
+    return filter.test();
+  }, nullptr);
+  t0 = std::chrono::steady_clock::now();
+  const std::size_t bitmap_count = bitmap.count();
+  std::printf("filter bitmap computed: %.3f s (%zu pass)\n", seconds_since(t0), bitmap_count);
+  t0 = std::chrono::steady_clock::now();
+  std::uint64_t stepped = 0;
+  for (RecNo r = bitmap.next_after(0); r != 0; r = bitmap.next_after(r)) ++stepped;
+  std::printf("skip through the passing records with the bitmap: %.3f s (%llu)\n", seconds_since(t0),
+              static_cast<unsigned long long>(stepped));
 
   // One record replaced with six indexes kept current: every key field changes. The first
   // round meets pages not yet read since the open; the second runs on a warm cache.
