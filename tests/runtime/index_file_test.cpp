@@ -214,6 +214,19 @@ TEST_F(IndexFileTest, DamageIsReportedNeverTrusted) {
   } catch (const Error& e) {
     EXPECT_EQ(e.kind(), ErrorKind::Database);
   }
+  // Any single flipped byte anywhere in the file is caught, by the open or the check.
+  build(t);
+  const std::uint64_t size = fs.open(path, io::OpenMode::Read)->size();
+  for (std::uint64_t offset = 7; offset < size; offset += 4093) {
+    build(t);
+    flip_byte(offset);
+    OpenResult r = IndexFile::open(fs, path, identity(8, 2000));
+    if (r.status == OpenStatus::Ok) {
+      EXPECT_NE(r.index->verify(), "") << offset;
+    } else {
+      EXPECT_EQ(r.status, OpenStatus::Damaged) << offset;
+    }
+  }
   // Cut short, or not an index at all.
   build(t);
   {
