@@ -7,6 +7,7 @@
 
 #include "runtime/error/error.hpp"
 #include "runtime/index/index_file.hpp"
+#include "runtime/index/index_format.hpp"
 #include "runtime/io/fault_injection.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/index_fixture.hpp"
@@ -214,6 +215,23 @@ TEST_F(IndexFileTest, DamageIsReportedNeverTrusted) {
   } catch (const Error& e) {
     EXPECT_EQ(e.kind(), ErrorKind::Database);
   }
+  // Two entries of a leaf swapped and the checksum made good again: a walk still never
+  // shows them out of order.
+  build(t);
+  {
+    auto f = fs.open(path, io::OpenMode::ReadWrite);
+    std::string page(kPageSize, '\0');
+    f->read_at(kPageSize, page.data(), kPageSize);
+    const std::size_t e = 8 + 4;
+    std::swap_ranges(page.begin() + kPageHeaderSize, page.begin() + kPageHeaderSize + e,
+                     page.begin() + kPageHeaderSize + 5 * e);
+    put_u32(page.data(), checksum(page.data() + 4, kPageSize - 4));
+    f->write_at(kPageSize, page.data(), kPageSize);
+  }
+  auto swapped = open(t);
+  EXPECT_THROW(walk_forward(*swapped), Error);
+  EXPECT_NE(swapped->verify(), "");
+
   // Any single flipped byte anywhere in the file is caught, by the open or the check.
   build(t);
   const std::uint64_t size = fs.open(path, io::OpenMode::Read)->size();

@@ -316,6 +316,7 @@ Position IndexFile::last() {
 Position IndexFile::next(Position at) {
   Node n = node(at.page);
   Position to = at.slot + 1 < n.count() ? Position{at.page, at.slot + 1} : settle_forward(n.next(), 0);
+  check_step(at, to, 1);
   cache_.trim();
   return to;
 }
@@ -324,8 +325,20 @@ Position IndexFile::prev(Position at) {
   Position to;
   if (at.slot > 0) to = Position{at.page, at.slot - 1};
   else to = settle_backward(node(at.page).prev());
+  check_step(at, to, -1);
   cache_.trim();
   return to;
+}
+
+// Every step must go strictly forward (or back) in entry order: a damaged page can then
+// neither show a wrong order nor send a walk round in circles.
+void IndexFile::check_step(Position from, Position to, int direction) {
+  if (!to.valid()) return;
+  const Node a = node(from.page);
+  const Node b = node(to.page);
+  if (from.slot >= a.count() || to.slot >= b.count()) raise_damaged(path_, "position past its leaf");
+  const int c = std::memcmp(b.entry(to.slot), a.entry(from.slot), entry_size_);
+  if (direction > 0 ? c <= 0 : c >= 0) raise_damaged(path_, "entries out of order");
 }
 
 std::string_view IndexFile::key_at(Position at) {

@@ -92,7 +92,8 @@ class IndexFile {
   Position lower_bound(std::string_view key, RecNo rec);
   Position first();
   Position last();
-  // The neighbours of a valid position; invalid past either end.
+  // The neighbours of a valid position; invalid past either end. Entries found out of
+  // order raise a Database error.
   Position next(Position at);
   Position prev(Position at);
   std::string_view key_at(Position at);
@@ -142,6 +143,7 @@ class IndexFile {
   std::uint32_t descend(Compare cmp, bool inclusive, std::uint32_t* path, std::uint32_t* child_at,
                         int& depth);
   std::uint32_t edge_leaf(bool rightmost);
+  void check_step(Position from, Position to, int direction);
   // The first entry not below the target of cmp, or invalid.
   template <typename Compare>
   Position first_at_or_after(Compare cmp);
