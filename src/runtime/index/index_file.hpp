@@ -90,17 +90,21 @@ class IndexFile {
   // The first entry at or after (key, rec) in index order, or invalid past the end.
   // A key shorter than key_width() is compared as its beginning.
   Position lower_bound(std::string_view key, RecNo rec);
+  // The first and the last entry in index order; invalid when the index is empty.
   Position first();
   Position last();
   // The neighbours of a valid position; invalid past either end. Entries found out of
   // order raise a Database error.
   Position next(Position at);
   Position prev(Position at);
+  // The key (key_width() bytes, valid until the next call on the index) and the record
+  // number of the entry at a valid, current position.
   std::string_view key_at(Position at);
   RecNo record_at(Position at);
 
   // Counts every change to the entries; positions taken before a change are stale.
   std::uint64_t changes() const { return changes_; }
+  // Entries held, and what the index holds them for (record count and stamp as last set).
   std::uint32_t entry_count() const { return entry_count_; }
   const IndexIdentity& identity() const { return identity_; }
   std::uint32_t key_width() const { return identity_.key_width; }
@@ -135,8 +139,11 @@ class IndexFile {
   // Fills one header page.
   static void encode_header(char* page, const IndexIdentity& identity, std::uint32_t pages,
                             std::uint32_t root, std::uint32_t entries, bool dirty);
+  // Page `no` as a node, its kind and count checked; raises Database when damaged.
   Node node(std::uint32_t no);
+  // Before the first change: the header marked dirty, durably.
   void begin_change();
+  // After each change: positions go stale, the cache is trimmed.
   void end_change();
   void write_header(bool dirty);
   template <typename Compare>
@@ -147,10 +154,13 @@ class IndexFile {
   // The first entry not below the target of cmp, or invalid.
   template <typename Compare>
   Position first_at_or_after(Compare cmp);
+  // The first entry at or after slot of page, passing over emptied leaves (forward), or
+  // the last entry of page or a leaf before it (backward).
   Position settle_forward(std::uint32_t page, std::uint32_t slot);
   Position settle_backward(std::uint32_t page);
   // Adds (separator, right) to the branch above the split page of `p`, splitting upwards.
   void insert_into_parent(const Path& p, const char* separator, std::uint32_t right);
+  // The entry (key, rec) in probe_; raises Database for a key of the wrong width.
   void make_probe(std::string_view key, RecNo rec);
 
   io::FileSystem& fs_;

@@ -48,7 +48,6 @@ RecNo IndexOrder::land(Position at, Place if_none) {
   return held_rec_;
 }
 
-// The held position, found again when the index changed since it was taken.
 Position IndexOrder::current() {
   if (seen_changes_ != index_->changes()) {
     pos_ = index_->lower_bound(held_key_, held_rec_);

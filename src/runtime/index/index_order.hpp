@@ -32,6 +32,7 @@ class IndexOrder final : public RecordOrder, public RecordObserver {
                     std::uint32_t key_width, const RecordKeyFunction& key_of, RecordSource& source,
                     std::uint64_t change_stamp);
 
+  // Over an open index; `source` and the file system must outlive the order.
   IndexOrder(io::FileSystem& fs, std::string path, std::unique_ptr<IndexFile> index,
              RecordKeyFunction key_of, RecordSource& source);
   IndexOrder(const IndexOrder&) = delete;
@@ -57,11 +58,14 @@ class IndexOrder final : public RecordOrder, public RecordObserver {
 
   // Records the table's change stamp and writes the index whole (see IndexFile::flush).
   void flush(std::uint64_t change_stamp);
+  // The index itself (for checks and tests).
   IndexFile& file() { return *index_; }
 
  private:
   enum class Place { Before, At, After };
+  // Holds `at` (or, when invalid, the place if_none) and returns its record, 0 for none.
   RecNo land(Position at, Place if_none);
+  // The held position, found again when the index changed since it was taken.
   Position current();
 
   io::FileSystem& fs_;

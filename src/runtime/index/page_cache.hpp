@@ -28,6 +28,7 @@ class PageCache {
   void mark_changed(std::uint32_t no);
   // A new zeroed page at the end of the file, already marked changed.
   std::uint32_t allocate();
+  // Pages in the file, header included, counting those allocated but not yet written.
   std::uint32_t page_count() const { return page_count_; }
 
   // Writes every changed page, checksum first.
