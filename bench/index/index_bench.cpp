@@ -142,6 +142,15 @@ double child_build_memory(const char* self, std::uint32_t width, const std::stri
   return got > 0 ? std::atof(buf) : -1;
 }
 
+class GroupOpen final : public expr::Scope {
+ public:
+  std::string value;
+  expr::Accessor bind(std::string_view name) override {
+    if (name != "group_open") return {};
+    return [this] { return expr::Value::of_text(value); };
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,6 +239,29 @@ int main(int argc, char** argv) {
   for (RecNo r = bitmap.next_after(0); r != 0; r = bitmap.next_after(r)) ++stepped;
   std::printf("skip through the passing records with the bitmap: %.3f s (%llu)\n", seconds_since(t0),
               static_cast<unsigned long long>(stepped));
+
+  // The tracked group's filter: computed by testing each record, and through the group
+  // index (order 5), whose keys begin with the group.
+  GroupOpen group_open;
+  group_open.value = std::string(table.record(1).substr(slots[7].offset, 6));
+  expr::RecordScope group_scope(slots, &group_open);
+  expr::Expression group_filter = expr::Expression::parse("group=group_open", group_scope);
+  auto group_passes = [&](std::string_view r) {
+    group_scope.set_record(r);
+    return group_filter.test();
+  };
+  index::PassingRecords by_testing(table, group_passes, [&] { return group_open.value; });
+  index::PassingRecords by_index(table, group_passes, [&] { return group_open.value; },
+                                 [&](const std::function<void(RecNo)>& mark) {
+                                   orders[4]->file().for_each_with_prefix(group_open.value, mark);
+                                 });
+  t0 = std::chrono::steady_clock::now();
+  const std::size_t tested = by_testing.count();
+  s = seconds_since(t0);
+  t0 = std::chrono::steady_clock::now();
+  const std::size_t indexed = by_index.count();
+  std::printf("group filter bitmap: %.3f s testing each record, %.3f s through the group index (%zu, %zu pass)\n",
+              s, seconds_since(t0), tested, indexed);
 
   // One record replaced with six indexes kept current: every key field changes. The first
   // round meets pages not yet read since the open; the second runs on a warm cache.

@@ -5,8 +5,11 @@
 #include "runtime/expr/expression.hpp"
 #include "runtime/expr/record_scope.hpp"
 #include "runtime/expr/variable_watch.hpp"
+#include "runtime/index/index_file.hpp"
 #include "runtime/index/passing_records.hpp"
+#include "runtime/io/file_system.hpp"
 #include "runtime/index_fixture.hpp"
+#include "support/temp_dir.hpp"
 
 namespace kelv::rt::index {
 namespace {
@@ -86,6 +89,30 @@ TEST_F(PassingRecordsTest, EmptyTableAndNoPassingRecord) {
   EXPECT_EQ(bitmap.next_after(0), 0u);
   EXPECT_EQ(bitmap.prev_before(0), 0u);
   EXPECT_EQ(bitmap.count(), 0u);
+}
+
+// The group filter answered through an index on the group gives the same records.
+TEST(PassingRecordsThroughAnIndex, SameRecordsAsTestingEach) {
+  test::TempDir dir;
+  test::FakeTable table(10);
+  for (int i = 0; i < 300; ++i) table.add(i % 4 == 0 ? "FIRE DEPT" : (i % 4 == 1 ? "FIREWORKS" : "POLICE"));
+  const std::string path = dir.file("KELVE.IDX");
+  IndexFile::build(io::host_file_system(), path, IndexIdentity{"group", 10, 300, 1},
+                   [&](RecNo rec, char* out) { table.build_keys(rec, out); });
+  OpenResult opened = IndexFile::open(io::host_file_system(), path, IndexIdentity{"group", 10, 300, 1});
+  ASSERT_EQ(opened.status, OpenStatus::Ok);
+  std::string group_open = "FIRE";
+  auto passes = [&](std::string_view r) { return r.substr(1, group_open.size()) == group_open; };
+  PassingRecords tested(table, passes, [&] { return group_open; });
+  PassingRecords indexed(table, passes, [&] { return group_open; },
+                         [&](const std::function<void(RecNo)>& mark) {
+                           opened.index->for_each_with_prefix(group_open, mark);
+                         });
+  for (const char* g : {"FIRE", "FIREW", "POLICE", "", "NONE"}) {
+    group_open = g;
+    EXPECT_EQ(indexed.count(), tested.count()) << g;
+    for (RecNo r = 1; r <= 300; ++r) ASSERT_EQ(indexed.passes(r), tested.passes(r)) << g << " " << r;
+  }
 }
 
 }  // namespace

@@ -290,6 +290,13 @@ Position IndexFile::seek(std::string_view text) {
   return at;
 }
 
+void IndexFile::for_each_with_prefix(std::string_view text, const std::function<void(RecNo)>& visit) {
+  for (Position at = seek(text); at.valid(); at = next(at)) {
+    if (key_at(at).substr(0, text.size()) != text) break;
+    visit(record_at(at));
+  }
+}
+
 // The leftmost or rightmost leaf under the root.
 std::uint32_t IndexFile::edge_leaf(bool rightmost) {
   std::uint32_t no = root_;

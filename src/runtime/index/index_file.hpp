@@ -87,6 +87,9 @@ class IndexFile {
   // The first entry whose key begins with `text` (an empty text begins every key), or an
   // invalid position when none does (also when text is longer than the key).
   Position seek(std::string_view text);
+  // Calls visit with the record of every entry whose key begins with `text`, in index
+  // order.
+  void for_each_with_prefix(std::string_view text, const std::function<void(RecNo)>& visit);
   // The first entry at or after (key, rec) in index order, or invalid past the end.
   // A key shorter than key_width() is compared as its beginning.
   Position lower_bound(std::string_view key, RecNo rec);

@@ -5,8 +5,9 @@
 
 namespace kelv::rt::index {
 
-PassingRecords::PassingRecords(RecordSource& source, Predicate passes, Fingerprint fingerprint)
-    : source_(source), passes_(std::move(passes)), fingerprint_(std::move(fingerprint)) {}
+PassingRecords::PassingRecords(RecordSource& source, Predicate passes, Fingerprint fingerprint,
+                               Marker fill)
+    : source_(source), passes_(std::move(passes)), fingerprint_(std::move(fingerprint)), fill_(std::move(fill)) {}
 
 void PassingRecords::set(RecNo rec, bool on) {
   const std::size_t i = rec - 1;
@@ -21,8 +22,14 @@ void PassingRecords::refresh() {
   seen_ = std::move(now);
   records_ = source_.record_count();
   bits_.assign((std::size_t{records_} + 63) / 64, 0);
-  for (RecNo rec = 1; rec <= records_; ++rec)
-    if (passes_(source_.record(rec))) set(rec, true);
+  if (fill_) {
+    fill_([this](RecNo rec) {
+      if (rec >= 1 && rec <= records_) set(rec, true);
+    });
+  } else {
+    for (RecNo rec = 1; rec <= records_; ++rec)
+      if (passes_(source_.record(rec))) set(rec, true);
+  }
   fresh_ = true;
 }
 

@@ -23,7 +23,14 @@ class PassingRecords final : public RecordObserver {
   // The current values of what the filter reads besides the record (see VariableWatch).
   using Fingerprint = std::function<std::string()>;
 
-  PassingRecords(RecordSource& source, Predicate passes, Fingerprint fingerprint);
+  // Marks every passing record, when the caller knows a faster way than testing each
+  // record (an index whose keys begin with what the filter compares).
+  using Marker = std::function<void(const std::function<void(RecNo)>& mark)>;
+
+  // `fingerprint` may be empty when the filter reads nothing but the record; `fill`, when
+  // given, replaces testing every record when the bitmap is computed afresh (changes told
+  // later are still judged by `passes`).
+  PassingRecords(RecordSource& source, Predicate passes, Fingerprint fingerprint, Marker fill = {});
   PassingRecords(const PassingRecords&) = delete;
   PassingRecords& operator=(const PassingRecords&) = delete;
 
@@ -48,6 +55,7 @@ class PassingRecords final : public RecordObserver {
   RecordSource& source_;
   Predicate passes_;
   Fingerprint fingerprint_;
+  Marker fill_;
   std::string seen_;
   bool fresh_ = false;
   RecNo records_ = 0;
