@@ -5,15 +5,6 @@
 
 namespace kelv::rt::expr {
 
-const char* type_name(Type type) {
-  switch (type) {
-    case Type::Text: return "text";
-    case Type::Number: return "number";
-    case Type::Logical: return "logical";
-  }
-  return "value";
-}
-
 namespace {
 
 const char* operator_text(Token op) {
