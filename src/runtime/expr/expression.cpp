@@ -1,0 +1,168 @@
+#include "runtime/expr/expression.hpp"
+
+#include <charconv>
+
+#include "runtime/error/error.hpp"
+#include "runtime/expr/lexer.hpp"
+#include "runtime/expr/nodes.hpp"
+
+namespace kelv::rt::expr {
+
+namespace {
+
+bool is_relational(Token t) {
+  switch (t) {
+    case Token::Equal: case Token::Identical: case Token::NotEqual: case Token::Less:
+    case Token::Greater: case Token::LessEqual: case Token::GreaterEqual: case Token::Contains:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class Parser {
+ public:
+  Parser(std::string_view text, Scope& scope) : lex_(text), scope_(scope) {}
+
+  NodePtr parse_all() {
+    if (lex_.token() == Token::End) fail("empty expression");
+    NodePtr root = parse_or();
+    if (lex_.token() != Token::End) fail("unexpected '" + std::string(lex_.spelling()) + "'");
+    return root;
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& what) { syntax_error(lex_.text(), lex_.column(), what); }
+
+  NodePtr parse_or() {
+    NodePtr left = parse_and();
+    while (lex_.token() == Token::Or) {
+      lex_.advance();
+      left = make_or(std::move(left), parse_and());
+    }
+    return left;
+  }
+
+  NodePtr parse_and() {
+    NodePtr left = parse_not();
+    while (lex_.token() == Token::And) {
+      lex_.advance();
+      left = make_and(std::move(left), parse_not());
+    }
+    return left;
+  }
+
+  NodePtr parse_not() {
+    if (lex_.token() == Token::Not) {
+      lex_.advance();
+      return make_not(parse_not());
+    }
+    return parse_relation();
+  }
+
+  NodePtr parse_relation() {
+    NodePtr left = parse_sum();
+    if (!is_relational(lex_.token())) return left;
+    const Token op = lex_.token();
+    lex_.advance();
+    NodePtr right = parse_sum();
+    if (is_relational(lex_.token())) fail("relational operators cannot be chained");
+    return make_comparison(op, std::move(left), std::move(right));
+  }
+
+  NodePtr parse_sum() {
+    NodePtr left = parse_unary();
+    while (lex_.token() == Token::Plus || lex_.token() == Token::Minus) {
+      const Token op = lex_.token();
+      lex_.advance();
+      left = make_arithmetic(op, std::move(left), parse_unary());
+    }
+    return left;
+  }
+
+  NodePtr parse_unary() {
+    if (lex_.token() == Token::Minus) {
+      lex_.advance();
+      return make_negate(parse_unary());
+    }
+    return parse_primary();
+  }
+
+  NodePtr parse_primary() {
+    const std::string_view spelling = lex_.spelling();
+    switch (lex_.token()) {
+      case Token::Text: {
+        NodePtr n = make_literal(Value::of_text({}), std::string(spelling));
+        lex_.advance();
+        return n;
+      }
+      case Token::Number: {
+        double value = 0;
+        std::from_chars(spelling.data(), spelling.data() + spelling.size(), value);
+        lex_.advance();
+        return make_literal(Value::of_number(value));
+      }
+      case Token::True: case Token::False: {
+        const bool value = lex_.token() == Token::True;
+        lex_.advance();
+        return make_literal(Value::of_logical(value));
+      }
+      case Token::Name: {
+        Accessor accessor = scope_.bind(spelling);
+        if (!accessor) {
+          ErrorInfo info;
+          info.kind = ErrorKind::Undefined;
+          info.description = "unknown name at column " + std::to_string(lex_.column());
+          info.values = {std::string(spelling), std::string(lex_.text())};
+          raise(std::move(info));
+        }
+        lex_.advance();
+        return make_name(std::move(accessor));
+      }
+      case Token::LParen: {
+        lex_.advance();
+        NodePtr inner = parse_or();
+        if (lex_.token() != Token::RParen) fail("expected ')'");
+        lex_.advance();
+        return inner;
+      }
+      case Token::End:
+        fail("unexpected end of expression");
+      default:
+        fail("unexpected '" + std::string(spelling) + "'");
+    }
+  }
+
+  Lexer lex_;
+  Scope& scope_;
+};
+
+}  // namespace
+
+Expression Expression::parse(std::string_view text, Scope& scope) {
+  Parser parser(text, scope);
+  NodePtr root = parser.parse_all();
+  return Expression(std::string(text), std::move(root));
+}
+
+Expression::Expression(std::string text, std::unique_ptr<Node> root)
+    : text_(std::move(text)), root_(std::move(root)) {}
+Expression::Expression(Expression&&) noexcept = default;
+Expression& Expression::operator=(Expression&&) noexcept = default;
+Expression::~Expression() = default;
+
+Value Expression::evaluate() { return root_->eval(); }
+
+bool Expression::test() {
+  const Value v = root_->eval();
+  if (v.type != Type::Logical) {
+    ErrorInfo info;
+    info.kind = ErrorKind::Expression;
+    info.description = std::string("condition is not logical but ") + type_name(v.type);
+    info.values = {text_};
+    raise(std::move(info));
+  }
+  return v.logical;
+}
+
+}  // namespace kelv::rt::expr

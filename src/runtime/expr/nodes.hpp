@@ -1,0 +1,39 @@
+#pragma once
+// The parsed form of an expression: a tree of nodes evaluated in place. Internal to the
+// expression service; Expression owns the tree.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "runtime/expr/lexer.hpp"
+#include "runtime/expr/scope.hpp"
+#include "runtime/expr/value.hpp"
+
+namespace kelv::rt::expr {
+
+class Node {
+ public:
+  virtual ~Node() = default;
+  // The node's value for the current state of the names it reads. Raises an Expression
+  // error when operand types do not fit the operator.
+  virtual Value eval() = 0;
+};
+
+using NodePtr = std::unique_ptr<Node>;
+
+// A text, number or logical written in the expression.
+NodePtr make_literal(Value value, std::string owned_text = {});
+// A name bound through the caller's scope.
+NodePtr make_name(Accessor accessor);
+// Joins texts or adds numbers (+), subtracts numbers (-).
+NodePtr make_arithmetic(Token op, NodePtr left, NodePtr right);
+// Negates a number.
+NodePtr make_negate(NodePtr operand);
+// One of = == <> < > <= >= $ between two operands of the same type.
+NodePtr make_comparison(Token op, NodePtr left, NodePtr right);
+NodePtr make_and(NodePtr left, NodePtr right);
+NodePtr make_or(NodePtr left, NodePtr right);
+NodePtr make_not(NodePtr operand);
+
+}  // namespace kelv::rt::expr

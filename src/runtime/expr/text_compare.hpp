@@ -1,0 +1,26 @@
+#pragma once
+// The system's comparison of texts. Exact comparison is never switched on, so every
+// relational operator but "==" looks only at as many characters of the left text as the
+// right one has: "POLICE DEPT" = "POLICE" holds, and anything = "" holds. All comparisons
+// are by character code, case-sensitive.
+
+#include <string_view>
+
+namespace kelv::rt::expr {
+
+// Negative, zero or positive as left is below, equal to or above right, comparing only
+// the first right.size() characters of left. A left text that is a proper beginning of
+// right compares below it.
+int compare_texts(std::string_view left, std::string_view right);
+
+// "==": same length and same characters.
+inline bool texts_identical(std::string_view left, std::string_view right) {
+  return left == right;
+}
+
+// "$": whether needle occurs anywhere in haystack.
+inline bool text_contains(std::string_view haystack, std::string_view needle) {
+  return haystack.find(needle) != std::string_view::npos;
+}
+
+}  // namespace kelv::rt::expr

@@ -1,0 +1,205 @@
+// The bulk build: every key in one buffer, record numbers sorted by key, then leaves
+// written from left to right and the branch levels above them.
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "runtime/error/error.hpp"
+#include "runtime/index/index_file.hpp"
+#include "runtime/index/index_format.hpp"
+
+namespace kelv::rt::index {
+
+namespace {
+
+// Pages go out in large sequential writes.
+class PageWriter {
+ public:
+  explicit PageWriter(io::File& file) : file_(file) { buffer_.reserve(kBatch * kPageSize); }
+  // A zeroed page to fill; it is written as page number `next_page()` was before the call.
+  char* add() {
+    if (buffer_.size() == kBatch * kPageSize) drain();
+    buffer_.resize(buffer_.size() + kPageSize, '\0');
+    ++next_;
+    return buffer_.data() + buffer_.size() - kPageSize;
+  }
+  std::uint32_t next_page() const { return next_; }
+  void drain() {
+    for (std::size_t off = 0; off < buffer_.size(); off += kPageSize)
+      put_u32(&buffer_[off], checksum(&buffer_[off + 4], kPageSize - 4));
+    if (!buffer_.empty()) file_.write_at(std::uint64_t{written_} * kPageSize, buffer_.data(), buffer_.size());
+    written_ += static_cast<std::uint32_t>(buffer_.size() / kPageSize);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kBatch = 64;
+  io::File& file_;
+  std::vector<char> buffer_;
+  std::uint32_t next_ = 1;     // page 0 is the header, written last
+  std::uint32_t written_ = 1;
+};
+
+#pragma pack(push, 4)
+struct SortItem {
+  std::uint64_t prefix;
+  std::uint32_t rec;
+};
+#pragma pack(pop)
+static_assert(sizeof(SortItem) == 12);
+
+std::uint64_t load_prefix(const char* key, std::size_t from, std::size_t w) {
+  std::uint64_t prefix = 0;
+  for (std::size_t b = from; b < from + 8; ++b)
+    prefix = (prefix << 8) | (b < w ? static_cast<unsigned char>(key[b]) : 0u);
+  return prefix;
+}
+
+// Sorts items whose prefixes hold key bytes from `depth` on: by prefix, then each run of
+// equal prefixes again by the next eight bytes, so comparisons stay between numbers.
+// Ties left when the key is used up fall to record order.
+void sort_items(SortItem* begin, SortItem* end, const char* keys, std::size_t w, std::size_t depth) {
+  std::sort(begin, end, [](const SortItem& a, const SortItem& b) {
+    return a.prefix != b.prefix ? a.prefix < b.prefix : a.rec < b.rec;
+  });
+  if (depth + 8 >= w) return;
+  for (SortItem* run = begin; run != end;) {
+    SortItem* run_end = run + 1;
+    while (run_end != end && run_end->prefix == run->prefix) ++run_end;
+    if (run_end - run > 1) {
+      for (SortItem* it = run; it != run_end; ++it)
+        it->prefix = load_prefix(keys + std::size_t{it->rec} * w, depth + 8, w);
+      sort_items(run, run_end, keys, w, depth + 8);
+    }
+    run = run_end;
+  }
+}
+
+struct Child {
+  std::uint32_t page;
+  std::size_t first;  // offset of its first entry in the level's separator buffer
+};
+
+}  // namespace
+
+void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexIdentity& identity,
+                      const KeySource& keys) {
+  const std::size_t w = identity.key_width;
+  if (w == 0 || w > kMaxKeyWidth || identity.key_expression.size() > kMaxExpressionLength) {
+    ErrorInfo info;
+    info.kind = ErrorKind::Database;
+    info.description = "index key width " + std::to_string(w) + " out of range";
+    info.values = {path};
+    raise(std::move(info));
+  }
+  // Records are sorted as small items: the key's first bytes as a big-endian number and
+  // the record number, so most comparisons never touch the key buffer. Keys of up to four
+  // bytes fit with the record number into one word; keys of up to eight need no buffer.
+  const std::uint32_t n = identity.record_count;
+  const bool in_word = w <= 4;
+  const bool in_item = w <= 8;
+  std::vector<char> key_bytes(in_item ? w : std::size_t{n} * w);
+  std::vector<std::uint64_t> words(in_word ? n : 0);
+  std::vector<SortItem> items(in_word ? 0 : n);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    char* key = key_bytes.data() + (in_item ? 0 : std::size_t{i} * w);
+    keys(i + 1, key);
+    const std::uint64_t prefix = load_prefix(key, 0, w);
+    if (in_word) words[i] = (prefix & 0xFFFFFFFF00000000ull) | i;
+    else items[i] = SortItem{prefix, i};
+  }
+  const char* kb = key_bytes.data();
+  if (in_word) {
+    std::sort(words.begin(), words.end());
+  } else {
+    sort_items(items.data(), items.data() + items.size(), kb, w, 0);
+  }
+  // The key and the 0-based record index of the i-th record in key order.
+  auto sorted = [&](std::size_t i, char* out) -> std::uint32_t {
+    const std::uint64_t prefix = in_word ? words[i] : items[i].prefix;
+    const std::uint32_t rec = in_word ? static_cast<std::uint32_t>(words[i]) : items[i].rec;
+    if (in_item) {
+      for (std::size_t b = 0; b < w; ++b) out[b] = static_cast<char>(prefix >> (56 - 8 * b));
+    } else {
+      std::memcpy(out, kb + std::size_t{rec} * w, w);
+    }
+    return rec;
+  };
+
+  const std::string temp = path + ".new";
+  {
+    std::unique_ptr<io::File> file = fs.open(temp, io::OpenMode::Create);
+    PageWriter out(*file);
+    const std::size_t e = w + 4;
+    // Leaves keep a tenth free, so that the first inserts into them do not split them.
+    const std::size_t leaf_cap = std::max<std::size_t>(1, leaf_capacity(w) - leaf_capacity(w) / 10);
+    const std::uint32_t leaves = std::max<std::uint32_t>(1, static_cast<std::uint32_t>((n + leaf_cap - 1) / leaf_cap));
+
+    // Leaves: consecutive pages, so the links are known before the pages are written.
+    std::vector<char> seps;  // first entry of each child of the level being built
+    std::vector<Child> level;
+    level.reserve(leaves);
+    std::size_t next = 0;
+    for (std::uint32_t l = 0; l < leaves; ++l) {
+      const std::uint32_t no = out.next_page();
+      char* p = out.add();
+      p[4] = static_cast<char>(kLeafPage);
+      const std::size_t count = std::min<std::size_t>(leaf_cap, n - next);
+      put_u16(p + 6, static_cast<std::uint16_t>(count));
+      put_u32(p + 8, l + 1 < leaves ? no + 1 : 0);
+      put_u32(p + 12, l > 0 ? no - 1 : 0);
+      for (std::size_t i = 0; i < count; ++i, ++next) {
+        char* entry = p + kPageHeaderSize + i * e;
+        put_recno(entry + w, sorted(next, entry) + 1);
+      }
+      level.push_back(Child{no, seps.size()});
+      seps.insert(seps.end(), p + kPageHeaderSize, p + kPageHeaderSize + e);
+    }
+    // Sorted keys are no longer needed; give their memory back before the branches.
+    std::vector<std::uint64_t>().swap(words);
+    std::vector<SortItem>().swap(items);
+    std::vector<char>().swap(key_bytes);
+
+    const std::size_t fan = branch_capacity(w) + 1;
+    while (level.size() > 1) {
+      std::vector<char> up_seps;
+      std::vector<Child> up;
+      for (std::size_t start = 0; start < level.size(); start += fan) {
+        std::size_t count = std::min(fan, level.size() - start);
+        // Never leave a last branch with a single child.
+        if (level.size() - start - count == 1) --count;
+        const std::uint32_t no = out.next_page();
+        char* p = out.add();
+        p[4] = static_cast<char>(kBranchPage);
+        put_u16(p + 6, static_cast<std::uint16_t>(count - 1));
+        put_u32(p + 8, level[start].page);
+        for (std::size_t c = 1; c < count; ++c) {
+          char* pair = p + kPageHeaderSize + (c - 1) * (e + 4);
+          std::memcpy(pair, seps.data() + level[start + c].first, e);
+          put_u32(pair + e, level[start + c].page);
+        }
+        up.push_back(Child{no, up_seps.size()});
+        up_seps.insert(up_seps.end(), seps.begin() + level[start].first,
+                       seps.begin() + level[start].first + e);
+        if (count < std::min(fan, level.size() - start)) {
+          start -= 1;  // the left-over child starts the next branch with its neighbour
+        }
+      }
+      level.swap(up);
+      seps.swap(up_seps);
+    }
+    out.drain();
+    const std::uint32_t pages = out.next_page();
+
+    IndexIdentity built = identity;
+    built.key_width = static_cast<std::uint32_t>(w);
+    std::vector<char> h(kPageSize);
+    encode_header(h.data(), built, pages, level.front().page, n, false);
+    file->write_at(0, h.data(), kPageSize);
+    file->sync();
+  }
+  fs.rename(temp, path);
+}
+
+}  // namespace kelv::rt::index

@@ -1,0 +1,81 @@
+#pragma once
+// The layout of an index file. All numbers little-endian except the record number inside
+// an entry, which is big-endian so that one memcmp over key and number orders entries
+// by key and, among equal keys, by record number.
+//
+// The file is a sequence of pages of kPageSize bytes. Page 0 is the header:
+//   0  magic "KELVNDX1"            8  u32 format version (1)   12 u32 page size
+//   16 u32 key width              20 u32 page count            24 u32 root page
+//   28 u32 entry count            32 u32 table record count    36 u32 dirty (0 clean)
+//   40 u64 table change stamp     48 u32 key expression length  52 expression bytes
+//   kPageSize-4 u32 checksum of the bytes before it
+// Every other page begins with a page header:
+//   0 u32 checksum of bytes 4..end  4 u8 kind (1 leaf, 2 branch)  5 u8 0  6 u16 count
+//   8 u32 leaf: next leaf (0 none) / branch: child before the first separator
+//   12 u32 leaf: previous leaf (0 none) / branch: 0
+// A leaf then holds `count` entries (key, record number) in order. A branch holds `count`
+// pairs (separator entry, child page): every entry under that child is at or above the
+// separator and below the next separator.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace kelv::rt::index {
+
+inline constexpr std::uint32_t kPageSize = 4096;
+inline constexpr std::uint32_t kFormatVersion = 1;
+inline constexpr char kMagic[8] = {'K', 'E', 'L', 'V', 'N', 'D', 'X', '1'};
+inline constexpr std::size_t kMaxKeyWidth = 240;
+inline constexpr std::size_t kMaxExpressionLength = 1024;
+inline constexpr std::size_t kPageHeaderSize = 16;
+inline constexpr std::uint8_t kLeafPage = 1;
+inline constexpr std::uint8_t kBranchPage = 2;
+
+namespace header_offset {
+inline constexpr std::size_t kMagicAt = 0, kVersion = 8, kPageSizeAt = 12, kKeyWidth = 16,
+                             kPageCount = 20, kRoot = 24, kEntryCount = 28, kRecordCount = 32,
+                             kDirty = 36, kStamp = 40, kExpressionLength = 48, kExpression = 52,
+                             kChecksum = kPageSize - 4;
+}
+
+inline std::uint32_t get_u32(const char* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+inline void put_u32(char* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+inline std::uint64_t get_u64(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+inline void put_u64(char* p, std::uint64_t v) { std::memcpy(p, &v, 8); }
+inline std::uint16_t get_u16(const char* p) {
+  std::uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+inline void put_u16(char* p, std::uint16_t v) { std::memcpy(p, &v, 2); }
+
+// Record number as stored inside an entry.
+inline void put_recno(char* p, std::uint32_t rec) {
+  p[0] = static_cast<char>(rec >> 24);
+  p[1] = static_cast<char>(rec >> 16);
+  p[2] = static_cast<char>(rec >> 8);
+  p[3] = static_cast<char>(rec);
+}
+inline std::uint32_t get_recno(const char* p) {
+  const auto* u = reinterpret_cast<const unsigned char*>(p);
+  return (std::uint32_t{u[0]} << 24) | (std::uint32_t{u[1]} << 16) | (std::uint32_t{u[2]} << 8) | u[3];
+}
+
+// Entries a leaf or a branch of key width w holds at most.
+inline std::size_t leaf_capacity(std::size_t w) { return (kPageSize - kPageHeaderSize) / (w + 4); }
+inline std::size_t branch_capacity(std::size_t w) { return (kPageSize - kPageHeaderSize) / (w + 8); }
+
+// A 32-bit checksum of n bytes, fast enough to run on every page read and write.
+std::uint32_t checksum(const char* data, std::size_t n);
+
+}  // namespace kelv::rt::index

@@ -1,0 +1,117 @@
+#include "runtime/index/index_order.hpp"
+
+#include <cstring>
+
+namespace kelv::rt::index {
+
+void IndexOrder::build(io::FileSystem& fs, const std::string& path, const std::string& key_expression,
+                       std::uint32_t key_width, const RecordKeyFunction& key_of, RecordSource& source,
+                       std::uint64_t change_stamp) {
+  IndexIdentity id{key_expression, key_width, source.record_count(), change_stamp};
+  IndexFile::build(fs, path, id, [&](RecNo rec, char* out) {
+    const std::string_view key = key_of(source.record(rec));
+    std::memcpy(out, key.data(), std::min<std::size_t>(key.size(), key_width));
+    if (key.size() < key_width) std::memset(out + key.size(), ' ', key_width - key.size());
+  });
+}
+
+std::unique_ptr<IndexOrder> IndexOrder::open_or_build(io::FileSystem& fs, const std::string& path,
+                                                      const std::string& key_expression,
+                                                      std::uint32_t key_width, RecordKeyFunction key_of,
+                                                      RecordSource& source, std::uint64_t change_stamp,
+                                                      OpenStatus* found) {
+  const IndexIdentity expected{key_expression, key_width, source.record_count(), change_stamp};
+  OpenResult opened = IndexFile::open(fs, path, expected);
+  if (found) *found = opened.status;
+  if (opened.status != OpenStatus::Ok) {
+    build(fs, path, key_expression, key_width, key_of, source, change_stamp);
+    opened = IndexFile::open(fs, path, expected);
+    if (opened.status != OpenStatus::Ok) raise_damaged(path, "rebuilt index does not open: " + opened.reason);
+  }
+  return std::make_unique<IndexOrder>(fs, path, std::move(opened.index), std::move(key_of), source);
+}
+
+IndexOrder::IndexOrder(io::FileSystem& fs, std::string path, std::unique_ptr<IndexFile> index,
+                       RecordKeyFunction key_of, RecordSource& source)
+    : fs_(fs), path_(std::move(path)), index_(std::move(index)), key_of_(std::move(key_of)), source_(source) {}
+
+RecNo IndexOrder::land(Position at, Place if_none) {
+  pos_ = at;
+  seen_changes_ = index_->changes();
+  if (!at.valid()) {
+    place_ = if_none;
+    return 0;
+  }
+  place_ = Place::At;
+  held_key_.assign(index_->key_at(at));
+  held_rec_ = index_->record_at(at);
+  return held_rec_;
+}
+
+Position IndexOrder::current() {
+  if (seen_changes_ != index_->changes()) {
+    pos_ = index_->lower_bound(held_key_, held_rec_);
+    seen_changes_ = index_->changes();
+  }
+  return pos_;
+}
+
+RecNo IndexOrder::first() { return land(index_->first(), Place::After); }
+RecNo IndexOrder::last() { return land(index_->last(), Place::Before); }
+
+RecNo IndexOrder::next() {
+  if (place_ == Place::Before) return first();
+  if (place_ == Place::After) return 0;
+  const Position at = current();
+  if (!at.valid()) return land(at, Place::After);
+  // The held entry itself may be gone (its record moved): then lower_bound already
+  // stands on its successor.
+  if (index_->record_at(at) != held_rec_ || index_->key_at(at) != held_key_) return land(at, Place::After);
+  return land(index_->next(at), Place::After);
+}
+
+RecNo IndexOrder::prev() {
+  if (place_ == Place::After) return last();
+  if (place_ == Place::Before) return 0;
+  const Position at = current();
+  if (!at.valid()) return last();
+  return land(index_->prev(at), Place::Before);
+}
+
+void IndexOrder::position_at(RecNo rec) {
+  const std::string key(key_of_(source_.record(rec)));
+  land(index_->lower_bound(key, rec), Place::After);
+}
+
+RecNo IndexOrder::seek(std::string_view text) { return land(index_->seek(text), Place::After); }
+
+void IndexOrder::appended(RecNo rec, std::string_view record) {
+  index_->insert(key_of_(record), rec);
+  const IndexIdentity& id = index_->identity();
+  if (rec > id.record_count) index_->set_table_state(rec, id.change_stamp);
+}
+
+void IndexOrder::replaced(RecNo rec, std::string_view old_record, std::string_view new_record) {
+  old_key_.assign(key_of_(old_record));
+  index_->replace(old_key_, key_of_(new_record), rec);
+}
+
+void IndexOrder::reset() {
+  const IndexIdentity id = index_->identity();
+  index_.reset();
+  build(fs_, path_, id.key_expression, id.key_width, key_of_, source_, id.change_stamp);
+  IndexIdentity expected = id;
+  expected.record_count = source_.record_count();
+  OpenResult opened = IndexFile::open(fs_, path_, expected);
+  if (opened.status != OpenStatus::Ok) raise_damaged(path_, "rebuilt index does not open: " + opened.reason);
+  index_ = std::move(opened.index);
+  place_ = Place::Before;
+  pos_ = {};
+}
+
+void IndexOrder::flush(std::uint64_t change_stamp) {
+  index_->set_table_state(source_.record_count(), change_stamp);
+  index_->flush();
+}
+
+}  // namespace kelv::rt::index

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "runtime/error/error.hpp"
+#include "runtime/expr/expression.hpp"
+#include "runtime/expr/record_key.hpp"
+#include "runtime/expr/record_scope.hpp"
+#include "runtime/expr/text_compare.hpp"
+
+namespace kelv::rt::expr {
+namespace {
+
+// A few fields of the frequency layout, deletion flag at offset 0.
+std::vector<FieldSlot> layout() {
+  return {{"AGENCY_NAM", 1, 25, 'C'}, {"FREQUENCY", 26, 10, 'C'}, {"CITY", 36, 20, 'C'},
+          {"STATE", 56, 2, 'C'},      {"GROUP", 58, 20, 'C'},     {"PRINT", 78, 1, 'L'}};
+}
+
+std::string pad(std::string s, std::size_t w) {
+  s.resize(w, ' ');
+  return s;
+}
+
+std::string record(const std::string& agency, const std::string& freq, const std::string& city,
+                   const std::string& state = "", const std::string& group = "", char print = 'F') {
+  return " " + pad(agency, 25) + pad(freq, 10) + pad(city, 20) + pad(state, 2) + pad(group, 20) + print;
+}
+
+// Variables by name, read anew at every evaluation.
+class Variables final : public Scope {
+ public:
+  std::map<std::string, std::string> text;
+  Accessor bind(std::string_view name) override {
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!text.count(lower)) return {};
+    std::string* v = &text[lower];
+    return [v] { return Value::of_text(*v); };
+  }
+};
+
+bool holds(const std::string& filter, const std::string& rec, Variables* vars = nullptr) {
+  RecordScope scope(layout(), vars);
+  Expression e = Expression::parse(filter, scope);
+  scope.set_record(rec);
+  return e.test();
+}
+
+TEST(ExprTextCompare, RightSideLengthDecides) {
+  struct Case { const char* left; const char* right; int sign; };
+  const Case cases[] = {
+      {"POLICE DEPT", "POLICE", 0}, {"POLICE", "POLICE DEPT", -1}, {"anything", "", 0},
+      {"", "", 0},                  {"", "A", -1},                 {"MIAMI", "M", 0},
+      {"NEW YORK", "M", 1},         {"154.785", "50", -1},         {"police", "POLICE", 1},
+  };
+  for (const Case& c : cases) {
+    const int got = compare_texts(c.left, c.right);
+    EXPECT_EQ((got > 0) - (got < 0), c.sign) << c.left << " vs " << c.right;
+  }
+}
+
+TEST(ExprFilter, ComparisonRulesOnRecords) {
+  struct Case { std::string filter; std::string rec; bool expected; };
+  const Case cases[] = {
+      // A search text matches a field that begins with it, case-sensitively.
+      {"frequency = '154'", record("", "154.190", ""), true},
+      {"frequency = '154'", record("", "154.4", ""), true},
+      {"agency_nam = 'POLICE'", record("POLICE DEPT", "", ""), true},
+      {"agency_nam = 'police'", record("POLICE DEPT", "", ""), false},
+      {"group = ''", record("", "", "", "", "FIRE"), true},
+      // The query builder's operators.
+      {"city <> 'BOS'", record("", "", "BOSTON"), false},
+      {"city <> 'BOS'", record("", "", "BOS"), false},
+      {"city <> 'BOS'", record("", "", "MIAMI"), true},
+      {"city # 'BOS'", record("", "", "BOSTON"), false},
+      {"city != 'BOS'", record("", "", "MIAMI"), true},
+      {"city > 'M'", record("", "", "MIAMI"), false},
+      {"city > 'M'", record("", "", "NEW YORK"), true},
+      {"city <= 'M'", record("", "", "MIAMI"), true},
+      {"city < 'M'", record("", "", "BOSTON"), true},
+      {"city >= 'N'", record("", "", "MIAMI"), false},
+      {"city == 'BOSTON              '", record("", "", "BOSTON"), true},
+      {"city == 'BOSTON              '", record("", "", "BOSTONIA"), false},
+      {"city == 'BOSTON'", record("", "", "BOSTON"), false},
+      {"('fire' $ agency_nam)", record("FIRE DEPT", "", ""), false},
+      {"('FIRE' $ agency_nam)", record("CITY FIRE DEPT", "", ""), true},
+      {"frequency < '50'", record("", "154.785", ""), true},
+      {"frequency >= '154'.AND.frequency < '156'", record("", "155.010", ""), true},
+      {"frequency >= '154'.AND.frequency < '156'", record("", "156.010", ""), false},
+      // .AND. binds more tightly than .OR.
+      {"state == 'CA'.OR.state == 'NV'.AND.city = 'X'", record("", "", "RENO", "CA"), true},
+      {"(state == 'CA'.OR.state == 'NV').AND.city = 'X'", record("", "", "RENO", "CA"), false},
+      {"agency_nam == 'COUNTY SHERIFF           '.AND.('FIRE' $ agency_nam).OR.state <> 'NV'",
+       record("COUNTY SHERIFF", "", "", "NV"), false},
+      {".NOT. city = 'B' .and. STATE = \"CA\"", record("", "", "RENO", "CA"), true},
+      {"!print", record("", "", "", "", "", 'T'), false},
+      {"print = .T.", record("", "", "", "", "", 'T'), true},
+      {"agency_nam + frequency = 'A" + std::string(24, ' ') + "1'", record("A", "154", ""), true},
+      {"1 + 2 = 3", record("", "", ""), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(holds(c.filter, c.rec), c.expected) << c.filter;
+}
+
+TEST(ExprFilter, FollowsItsVariableAtEachEvaluation) {
+  Variables vars;
+  vars.text["group_open"] = "FIRE";
+  RecordScope scope(layout(), &vars);
+  Expression e = Expression::parse("group=group_open", scope);
+  const std::string fire_dept = record("", "", "", "", "FIRE DEPT");
+  const std::string police = record("", "", "", "", "POLICE");
+  scope.set_record(fire_dept);
+  EXPECT_TRUE(e.test());
+  scope.set_record(police);
+  EXPECT_FALSE(e.test());
+  vars.text["group_open"] = "";  // an emptied group admits every record
+  EXPECT_TRUE(e.test());
+  vars.text["group_open"] = "fire";
+  scope.set_record(fire_dept);
+  EXPECT_FALSE(e.test());
+}
+
+TEST(ExprFilter, FieldWinsOverVariableOfTheSameName) {
+  Variables vars;
+  vars.text["city"] = "NOT THE FIELD";
+  EXPECT_TRUE(holds("CITY = 'RENO'", record("", "", "RENO"), &vars));
+}
+
+TEST(ExprErrors, TextThatDoesNotParseNamesThePlace) {
+  struct Case { const char* text; const char* column; };
+  const Case cases[] = {
+      {"city = ", "column 8"},        {"(city = 'A'", "column 12"}, {"city = 'A", "column 8"},
+      {"city 'A'", "column 6"},       {"city = 'A' .XOR. 1", "column 12"},
+      {"city = 'A' = 'B'", "column 12"}, {"", "column 1"},       {"city @ 'A'", "column 6"},
+  };
+  for (const Case& c : cases) {
+    RecordScope scope(layout());
+    try {
+      Expression::parse(c.text, scope);
+      ADD_FAILURE() << "parsed: " << c.text;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::Expression) << c.text;
+      EXPECT_NE(e.info().description.find(c.column), std::string::npos) << c.text << ": " << e.what();
+    }
+  }
+}
+
+TEST(ExprErrors, UnknownNameAndWrongTypes) {
+  RecordScope scope(layout());
+  try {
+    Expression::parse("nosuch = 'A'", scope);
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::Undefined);
+  }
+  const std::string rec = record("A", "1", "B");
+  scope.set_record(rec);
+  for (const char* text : {"city = 5", "city .AND. .T.", "city", "5 $ 'A'", ".T. < .F."}) {
+    Expression e = Expression::parse(text, scope);
+    try {
+      e.test();
+      ADD_FAILURE() << text;
+    } catch (const Error& err) {
+      EXPECT_EQ(err.kind(), ErrorKind::Expression) << text;
+    }
+  }
+}
+
+TEST(ExprRecordKey, JoinsFieldsAtTheirFullWidth) {
+  const std::string rec = record("POLICE", "154.190", "RENO");
+  RecordKey key("agency_nam+frequency", layout(), rec.size());
+  EXPECT_EQ(key.width(), 35u);
+  EXPECT_EQ(key.key_of(rec), pad("POLICE", 25) + pad("154.190", 10));
+  RecordKey one("STATE", layout(), rec.size());
+  EXPECT_EQ(one.width(), 2u);
+  EXPECT_THROW(RecordKey("print", layout(), rec.size()), Error);
+}
+
+}  // namespace
+}  // namespace kelv::rt::expr

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <set>
+
+#include "runtime/error/error.hpp"
+#include "runtime/index/index_file.hpp"
+#include "runtime/index/index_format.hpp"
+#include "runtime/io/fault_injection.hpp"
+#include "runtime/io/file_system.hpp"
+#include "runtime/index_fixture.hpp"
+#include "support/temp_dir.hpp"
+
+namespace kelv::rt::index {
+namespace {
+
+using Entries = std::set<std::pair<std::string, RecNo>>;
+
+class IndexFileTest : public ::testing::Test {
+ protected:
+  io::FileSystem& fs = io::host_file_system();
+  test::TempDir dir;
+  std::string path = dir.file("KELVA.IDX");
+
+  IndexIdentity identity(std::uint32_t width, std::uint32_t count, std::uint64_t stamp = 7) {
+    return IndexIdentity{"agency_nam", width, count, stamp};
+  }
+  void build(test::FakeTable& t, std::uint64_t stamp = 7) {
+    IndexFile::build(fs, path, identity(static_cast<std::uint32_t>(t.width()), t.record_count(), stamp),
+                     [&](RecNo rec, char* out) { t.build_keys(rec, out); });
+  }
+  std::unique_ptr<IndexFile> open(test::FakeTable& t, std::uint64_t stamp = 7) {
+    OpenResult r = IndexFile::open(fs, path, identity(static_cast<std::uint32_t>(t.width()), t.record_count(), stamp));
+    EXPECT_EQ(r.status, OpenStatus::Ok) << r.reason;
+    return std::move(r.index);
+  }
+  static Entries walk_forward(IndexFile& ix) {
+    Entries seen;
+    std::pair<std::string, RecNo> last;
+    for (Position at = ix.first(); at.valid(); at = ix.next(at)) {
+      std::pair<std::string, RecNo> e{std::string(ix.key_at(at)), ix.record_at(at)};
+      if (!seen.empty()) {
+        EXPECT_LT(last, e);
+      }
+      seen.insert(e);
+      last = e;
+    }
+    return seen;
+  }
+  static std::vector<RecNo> walk_backward(IndexFile& ix) {
+    std::vector<RecNo> recs;
+    for (Position at = ix.last(); at.valid(); at = ix.prev(at)) recs.push_back(ix.record_at(at));
+    return recs;
+  }
+  static Entries entries_of(test::FakeTable& t) {
+    Entries e;
+    for (RecNo r = 1; r <= t.record_count(); ++r) e.emplace(std::string(test::FakeTable::key_of(t.record(r))), r);
+    return e;
+  }
+  void flip_byte(std::uint64_t offset) {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekg(static_cast<std::streamoff>(offset));
+    char c;
+    f.get(c);
+    f.seekp(static_cast<std::streamoff>(offset));
+    f.put(static_cast<char>(c ^ 0x20));
+  }
+};
+
+std::string random_key(std::mt19937& rng, std::size_t width) {
+  std::string k(width, ' ');
+  const std::size_t len = 1 + rng() % width;
+  for (std::size_t i = 0; i < len; ++i) k[i] = static_cast<char>('A' + rng() % 4);  // many equal keys
+  return k;
+}
+
+// A table of `n` random keys of `width`, many of them equal.
+test::FakeTable random_table(std::size_t width, int n, std::mt19937& rng) {
+  test::FakeTable t(width);
+  for (int i = 0; i < n; ++i) t.add(random_key(rng, width));
+  return t;
+}
+
+TEST_F(IndexFileTest, BulkBuildOrdersByKeyThenRecordNumber) {
+  for (std::uint32_t n : {0u, 1u, 68u, 5000u}) {
+    test::FakeTable t(5);
+    std::mt19937 rng(n);
+    for (std::uint32_t i = 0; i < n; ++i) t.add(random_key(rng, 5));
+    build(t);
+    auto ix = open(t);
+    EXPECT_EQ(walk_forward(*ix), entries_of(t)) << n;
+    std::vector<RecNo> back = walk_backward(*ix);
+    EXPECT_EQ(back.size(), n);
+    EXPECT_EQ(ix->verify(), "");
+  }
+}
+
+TEST_F(IndexFileTest, SeekFindsTheFirstKeyBeginningWithTheText) {
+  test::FakeTable t(6);
+  for (const char* k : {"POLICE", "FIRE", "FIREWK", "POLICE", "AMBUL", "ZULU"}) t.add(k);
+  build(t);
+  auto ix = open(t);
+  struct Case { const char* text; RecNo expected; };
+  const Case cases[] = {
+      {"", 5},          // every key begins with the empty text: the first in order
+      {"FIRE", 2},      {"FIREW", 3}, {"POL", 1},  // equal keys: lowest record number first
+      {"ZULU", 6},      // the last key of the index
+      {"ZULU  ", 6},    // blanks of the key count as its characters
+      {"fire", 0},      // case-sensitive
+      {"B", 0},         {"ZZ", 0},  // no key begins with it, between keys and past the last
+      {"POLICEX", 0},   // longer than the key
+  };
+  for (const Case& c : cases) {
+    const Position at = ix->seek(c.text);
+    EXPECT_EQ(at.valid() ? ix->record_at(at) : 0u, c.expected) << '"' << c.text << '"';
+  }
+}
+
+TEST_F(IndexFileTest, UpdatesMatchAReferenceAndSurviveReopening) {
+  std::mt19937 rng(42);
+  test::FakeTable t = random_table(12, 3000, rng);
+  build(t);
+  Entries expected = entries_of(t);
+  {
+    auto ix = open(t);
+    for (int step = 0; step < 20000; ++step) {
+      const int what = static_cast<int>(rng() % 3);
+      if (what == 0) {
+        const RecNo rec = t.add(random_key(rng, 12));
+        ix->insert(test::FakeTable::key_of(t.record(rec)), rec);
+        expected.emplace(std::string(test::FakeTable::key_of(t.record(rec))), rec);
+      } else {
+        const RecNo rec = 1 + rng() % t.record_count();
+        const std::string old_key(test::FakeTable::key_of(t.record(rec)));
+        if (what == 1) {
+          t.set(rec, random_key(rng, 12));
+          const std::string new_key(test::FakeTable::key_of(t.record(rec)));
+          ix->replace(old_key, new_key, rec);
+          expected.erase({old_key, rec});
+          expected.emplace(new_key, rec);
+        } else {
+          // Erase and put back, as a delete of an entry and its return would.
+          EXPECT_TRUE(ix->erase(old_key, rec));
+          EXPECT_FALSE(ix->erase(old_key, rec));
+          ix->insert(old_key, rec);
+        }
+      }
+    }
+    EXPECT_EQ(walk_forward(*ix), expected);
+    EXPECT_EQ(ix->entry_count(), expected.size());
+    EXPECT_EQ(ix->verify(), "");
+    ix->set_table_state(t.record_count(), 8);
+    ix->flush();
+  }
+  auto again = open(t, 8);
+  EXPECT_EQ(walk_forward(*again), expected);
+  EXPECT_EQ(again->verify(), "");
+}
+
+TEST_F(IndexFileTest, SmallCacheEvictsAndWritesBack) {
+  std::mt19937 rng(3);
+  test::FakeTable t = random_table(40, 4000, rng);
+  build(t);
+  Entries expected = entries_of(t);
+  {
+    OpenResult r = IndexFile::open(fs, path, identity(40, t.record_count()), 16);
+    ASSERT_EQ(r.status, OpenStatus::Ok);
+    for (int i = 0; i < 4000; ++i) {
+      const RecNo rec = t.add(random_key(rng, 40));
+      r.index->insert(test::FakeTable::key_of(t.record(rec)), rec);
+      expected.emplace(std::string(test::FakeTable::key_of(t.record(rec))), rec);
+    }
+    r.index->set_table_state(t.record_count(), 7);
+  }  // closed by its destructor
+  auto ix = open(t);
+  EXPECT_EQ(walk_forward(*ix), expected);
+}
+
+TEST_F(IndexFileTest, OpenTellsWhatDoesNotFit) {
+  test::FakeTable t(4);
+  for (const char* k : {"A", "B", "C"}) t.add(k);
+  EXPECT_EQ(IndexFile::open(fs, path, identity(4, 3)).status, OpenStatus::Missing);
+  build(t);
+  struct Case { IndexIdentity expected; OpenStatus status; };
+  const Case cases[] = {
+      {identity(4, 3), OpenStatus::Ok},
+      {identity(4, 4), OpenStatus::DoesNotFit},        // the table gained a record elsewhere
+      {identity(4, 3, 8), OpenStatus::DoesNotFit},     // rewritten by another program
+      {identity(5, 3), OpenStatus::DoesNotFit},
+      {IndexIdentity{"city", 4, 3, 7}, OpenStatus::DoesNotFit},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IndexFile::open(fs, path, c.expected).status, c.status);
+}
+
+TEST_F(IndexFileTest, DamageIsReportedNeverTrusted) {
+  std::mt19937 rng(5);
+  test::FakeTable t = random_table(8, 2000, rng);
+  build(t);
+  // Header damage: a byte of the expression, the magic, the checksum.
+  for (std::uint64_t offset : {52u, 0u, 4095u}) {
+    build(t);
+    flip_byte(offset);
+    EXPECT_EQ(IndexFile::open(fs, path, identity(8, 2000)).status, OpenStatus::Damaged) << offset;
+  }
+  // A flipped byte in a leaf: the open succeeds, reading the leaf fails cleanly.
+  build(t);
+  flip_byte(4096 * 3 + 100);
+  auto ix = open(t);
+  EXPECT_NE(ix->verify(), "");
+  try {
+    walk_forward(*ix);
+    ADD_FAILURE() << "damaged page read";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::Database);
+  }
+  // Two entries of a leaf swapped and the checksum made good again: a walk still never
+  // shows them out of order.
+  build(t);
+  {
+    auto f = fs.open(path, io::OpenMode::ReadWrite);
+    std::string page(kPageSize, '\0');
+    f->read_at(kPageSize, page.data(), kPageSize);
+    const std::size_t e = 8 + 4;
+    std::swap_ranges(page.begin() + kPageHeaderSize, page.begin() + kPageHeaderSize + e,
+                     page.begin() + kPageHeaderSize + 5 * e);
+    put_u32(page.data(), checksum(page.data() + 4, kPageSize - 4));
+    f->write_at(kPageSize, page.data(), kPageSize);
+  }
+  auto swapped = open(t);
+  EXPECT_THROW(walk_forward(*swapped), Error);
+  EXPECT_NE(swapped->verify(), "");
+
+  // Any single flipped byte anywhere in the file is caught, by the open or the check.
+  build(t);
+  const std::uint64_t size = fs.open(path, io::OpenMode::Read)->size();
+  for (std::uint64_t offset = 7; offset < size; offset += 4093) {
+    build(t);
+    flip_byte(offset);
+    OpenResult r = IndexFile::open(fs, path, identity(8, 2000));
+    if (r.status == OpenStatus::Ok) {
+      EXPECT_NE(r.index->verify(), "") << offset;
+    } else {
+      EXPECT_EQ(r.status, OpenStatus::Damaged) << offset;
+    }
+  }
+  // Cut short, or not an index at all.
+  build(t);
+  {
+    auto f = fs.open(path, io::OpenMode::ReadWrite);
+    f->truncate(4096 * 5);
+  }
+  EXPECT_EQ(IndexFile::open(fs, path, identity(8, 2000)).status, OpenStatus::Damaged);
+  io::write_all_replacing(fs, path, "short");
+  EXPECT_EQ(IndexFile::open(fs, path, identity(8, 2000)).status, OpenStatus::Damaged);
+}
+
+TEST_F(IndexFileTest, CrashDuringUpdatesLeavesAnUncleanIndex) {
+  std::mt19937 rng(9);
+  test::FakeTable t = random_table(8, 3000, rng);
+  build(t);
+  // A crash at every write of an update session and its flush: the file is either the
+  // old clean one (crash before the dirty mark) or announces itself as unclean.
+  for (std::uint64_t crash_at = 1;; ++crash_at) {
+    build(t);
+    io::FaultInjectingFileSystem faulty(fs);
+    faulty.crash_at_write(crash_at);
+    bool finished = false;
+    try {
+      OpenResult r = IndexFile::open(faulty, path, identity(8, 3000));
+      ASSERT_EQ(r.status, OpenStatus::Ok);
+      for (RecNo rec = 1; rec <= 300; ++rec) r.index->insert(std::string(8, 'Z'), 3000 + rec);
+      r.index->set_table_state(3300, 7);
+      r.index->flush();
+      finished = true;
+    } catch (const io::SimulatedCrash&) {
+    }
+    const OpenStatus after_old = IndexFile::open(fs, path, identity(8, 3000)).status;
+    const OpenStatus after_new = IndexFile::open(fs, path, identity(8, 3300)).status;
+    if (finished) {
+      EXPECT_EQ(after_new, OpenStatus::Ok);
+      break;
+    }
+    EXPECT_TRUE(after_old == OpenStatus::Ok || after_old == OpenStatus::Unclean) << crash_at;
+    EXPECT_NE(after_new, OpenStatus::Ok) << crash_at;
+    if (after_old == OpenStatus::Ok) {
+      auto ix = open(t);
+      EXPECT_EQ(walk_forward(*ix), entries_of(t));
+    }
+    ASSERT_LT(crash_at, 1000u);
+  }
+}
+
+TEST_F(IndexFileTest, CrashDuringRebuildKeepsTheOldFile) {
+  test::FakeTable t(8);
+  for (int i = 0; i < 1000; ++i) t.add("K" + std::to_string(i));
+  build(t);
+  t.add("NEW");
+  io::FaultInjectingFileSystem faulty(fs);
+  faulty.crash_at_write(2);
+  EXPECT_THROW(IndexFile::build(faulty, path, identity(8, t.record_count()),
+                                [&](RecNo rec, char* out) { t.build_keys(rec, out); }),
+               io::SimulatedCrash);
+  EXPECT_EQ(IndexFile::open(fs, path, identity(8, 1000)).status, OpenStatus::Ok);
+}
+
+}  // namespace
+}  // namespace kelv::rt::index
