@@ -71,6 +71,10 @@ std::string trimmed(std::string_view s) {
 
 void import_text(const std::string& text, const std::string& table) {
   rt::io::FileSystem& fs = rt::io::host_file_system();
+  // Refuse before the new table replaces anything.
+  if (!fs.exists(text))
+    rt::raise({.kind = rt::ErrorKind::Open, .description = "file not found", .operation = "APPEND",
+               .values = {text}, .dos_error = 2});
   rt::WorkArea area('D');
   area.create(fs, table, data::frequency_fields());
   Progress progress("import");
