@@ -144,3 +144,33 @@ TEST(WorkAreas, SelectByLetterOrNumber) {
 
 }  // namespace
 }  // namespace kelv::rt
+
+namespace kelv::rt {
+namespace {
+
+TEST(CursorView, FieldsStayRightWhenTheTableIsReadElsewhere) {
+  test::TempDir dir;
+  WorkArea area('A');
+  area.create(io::host_file_system(), dir.file("BIG.DBF"), test::small_fields());
+  // More records than one read window holds, so reading far away moves the window.
+  std::string records;
+  for (int i = 1; i <= 30'000; ++i) {
+    std::string rec = area.table().blank_record();
+    const std::string name = std::to_string(i);
+    rec.replace(1, name.size(), name);
+    records += rec;
+  }
+  area.append_records(records);
+  area.go_to(2);
+  const std::string_view far = area.table().record(29'999);
+  EXPECT_EQ(far.substr(1, 5), "29999");
+  EXPECT_EQ(test::name_of(area), "2");
+  area.go_bottom();
+  area.skip(-1);
+  EXPECT_EQ(test::name_of(area), "29999");
+  EXPECT_EQ(area.table().record(1).substr(1, 1), "1");
+  EXPECT_EQ(test::name_of(area), "29999");
+}
+
+}  // namespace
+}  // namespace kelv::rt

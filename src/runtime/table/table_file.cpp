@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/error/error.hpp"
+#include "runtime/io/replacing_write.hpp"
 #include "runtime/table/dbf_header.hpp"
 
 namespace kelv::rt {
@@ -72,6 +73,7 @@ void TableFile::load(std::unique_ptr<io::File> file) {
   record_length_ = h.record_length;
   window_.clear();
   window_count_ = 0;
+  ++window_generation_;
 
   // Reconcile the count with the size: a shorter file loses its missing records; records
   // beyond the count (a writer died before updating the header) are kept unless the
@@ -96,9 +98,9 @@ int TableFile::field_index(std::string_view name) const {
   return -1;
 }
 
-std::string_view TableFile::record(RecNo rec) {
+std::string_view TableFile::load_window(RecNo rec) {
   if (rec < 1 || rec > count_) table_error(path_, "GOTO", "record " + std::to_string(rec) + " out of range");
-  if (rec < window_first_ || rec >= window_first_ + window_count_) {
+  {
     const RecNo per_window = static_cast<RecNo>(std::max<std::size_t>(1, kWindowBytes / record_length_));
     // Walking backwards, put the window before the record rather than after it.
     RecNo first = rec;
@@ -106,6 +108,7 @@ std::string_view TableFile::record(RecNo rec) {
     const RecNo n = std::min<RecNo>(per_window, count_ - first + 1);
     window_.resize(static_cast<std::size_t>(n) * record_length_);
     window_count_ = 0;
+    ++window_generation_;
     const std::size_t got = file_->read_at(header_length_ + std::uint64_t(first - 1) * record_length_,
                                            window_.data(), window_.size());
     if (got != window_.size()) table_error(path_, "READ", "table shorter than its header says");
@@ -180,48 +183,39 @@ void TableFile::rewrite_all(const RecordChange& change, const RecordWritten& wri
       }
   }
   window_count_ = 0;
+  ++window_generation_;
 }
 
 void TableFile::pack() {
   require_writable("PACK");
-  const std::string temp = path_ + ".$$$";
   const RecNo per_window = static_cast<RecNo>(std::max<std::size_t>(1, kWindowBytes / record_length_));
-  {
-    auto out = fs_.open(temp, io::OpenMode::Create);
-    try {
-      std::string header(header_length_, '\0');
-      if (file_->read_at(0, header.data(), header.size()) != header.size())
-        table_error(path_, "PACK", "header too short");
-      std::uint64_t kept = 0;
-      std::uint64_t at = header_length_;
-      std::string chunk, keep;
-      for (RecNo first = 1; first <= count_; first += per_window) {
-        const RecNo n = std::min<RecNo>(per_window, count_ - first + 1);
-        chunk.resize(std::size_t(n) * record_length_);
-        if (file_->read_at(header_length_ + std::uint64_t(first - 1) * record_length_, chunk.data(),
-                           chunk.size()) != chunk.size())
-          table_error(path_, "PACK", "table shorter than its header says");
-        keep.clear();
-        for (std::size_t off = 0; off < chunk.size(); off += record_length_)
-          if (chunk[off] != '*') keep.append(chunk, off, record_length_);
-        if (keep.empty()) continue;
-        out->write_at(at, keep.data(), keep.size());
-        at += keep.size();
-        kept += keep.size() / record_length_;
-      }
-      const char end = kDbfFileEnd;
-      out->write_at(at, &end, 1);
-      const std::string counters = encode_dbf_counters(version_, static_cast<std::uint32_t>(kept));
-      header.replace(0, counters.size(), counters);
-      out->write_at(0, header.data(), header.size());
-      out->sync();
-    } catch (const Error&) {
-      out.reset();
-      try { fs_.remove(temp); } catch (const Error&) {}
-      throw;
+  io::write_replacing(fs_, path_, [&](io::File& out) {
+    std::string header(header_length_, '\0');
+    if (file_->read_at(0, header.data(), header.size()) != header.size())
+      table_error(path_, "PACK", "header too short");
+    std::uint64_t kept = 0;
+    std::uint64_t at = header_length_;
+    std::string chunk, keep;
+    for (RecNo first = 1; first <= count_; first += per_window) {
+      const RecNo n = std::min<RecNo>(per_window, count_ - first + 1);
+      chunk.resize(std::size_t(n) * record_length_);
+      if (file_->read_at(header_length_ + std::uint64_t(first - 1) * record_length_, chunk.data(),
+                         chunk.size()) != chunk.size())
+        table_error(path_, "PACK", "table shorter than its header says");
+      keep.clear();
+      for (std::size_t off = 0; off < chunk.size(); off += record_length_)
+        if (chunk[off] != '*') keep.append(chunk, off, record_length_);
+      if (keep.empty()) continue;
+      out.write_at(at, keep.data(), keep.size());
+      at += keep.size();
+      kept += keep.size() / record_length_;
     }
-  }
-  fs_.rename(temp, path_);
+    const char end = kDbfFileEnd;
+    out.write_at(at, &end, 1);
+    const std::string counters = encode_dbf_counters(version_, static_cast<std::uint32_t>(kept));
+    header.replace(0, counters.size(), counters);
+    out.write_at(0, header.data(), header.size());
+  });
   load(fs_.open(path_, io::OpenMode::ReadWrite));
   counters_stale_ = false;
 }

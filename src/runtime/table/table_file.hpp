@@ -48,7 +48,16 @@ class TableFile {
   // Record rec (1 to record_count) as stored, deletion flag first. The view stays valid
   // until the next call on this table. Raises a Database error when the file is shorter
   // than its header says.
-  std::string_view record(RecNo rec);
+  std::string_view record(RecNo rec) {
+    // The scan path: a record inside the window costs no call.
+    const RecNo at = rec - window_first_;
+    if (rec >= 1 && at < window_count_)
+      return {window_.data() + std::size_t(at) * record_length_, record_length_};
+    return load_window(rec);
+  }
+  // Changes whenever the bytes behind views from record() may have moved; a holder of
+  // such a view asks again when it differs.
+  std::uint64_t window_generation() const { return window_generation_; }
   // A record of blanks, not deleted.
   std::string blank_record() const;
 
@@ -78,6 +87,7 @@ class TableFile {
  private:
   TableFile(io::FileSystem& fs, std::string path, bool writable);
   void load(std::unique_ptr<io::File> file);
+  std::string_view load_window(RecNo rec);
   void write_counters();
   void require_writable(const char* operation) const;
 
@@ -96,6 +106,7 @@ class TableFile {
   std::string window_;
   RecNo window_first_ = 0;
   RecNo window_count_ = 0;
+  std::uint64_t window_generation_ = 0;
 };
 
 }  // namespace kelv::rt

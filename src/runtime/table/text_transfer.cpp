@@ -6,6 +6,7 @@
 #include "runtime/delimited/delimited_reader.hpp"
 #include "runtime/delimited/delimited_writer.hpp"
 #include "runtime/error/error.hpp"
+#include "runtime/io/replacing_write.hpp"
 #include "runtime/table/field_value.hpp"
 
 namespace kelv::rt {
@@ -39,35 +40,25 @@ std::uint64_t copy_to_delimited(WorkArea& area, const std::vector<std::size_t>& 
                                 io::FileSystem& fs, const std::string& path,
                                 const TransferProgress& progress) {
   check_fields(area, fields, "COPY");
-  const std::string temp = path + ".$$$";
   std::uint64_t lines = 0;
-  {
-    auto file = fs.open(temp, io::OpenMode::Create);
-    try {
-      DelimitedWriter out(*file);
-      for (area.go_top(); !area.eof(); area.skip(1)) {
-        for (std::size_t i : fields) {
-          const Field& f = area.field(i);
-          switch (f.type) {
-            case FieldType::Numeric:
-            case FieldType::Float: out.add_bare(area.raw(i)); break;
-            case FieldType::Logical: out.add_bare(area.logical(i) ? "T" : "F"); break;
-            case FieldType::Memo: out.add_text(area.text(i)); break;
-            default: out.add_text(area.raw(i)); break;
-          }
+  io::write_replacing(fs, path, [&](io::File& file) {
+    DelimitedWriter out(file);
+    for (area.go_top(); !area.eof(); area.skip(1)) {
+      for (std::size_t i : fields) {
+        const Field& f = area.field(i);
+        switch (f.type) {
+          case FieldType::Numeric:
+          case FieldType::Float: out.add_bare(area.raw(i)); break;
+          case FieldType::Logical: out.add_bare(area.logical(i) ? "T" : "F"); break;
+          case FieldType::Memo: out.add_text(area.text(i)); break;
+          default: out.add_text(area.raw(i)); break;
         }
-        out.end_line();
-        if (++lines % kProgressEvery == 0 && progress) progress(lines);
       }
-      out.finish();
-      file->sync();
-    } catch (const Error&) {
-      file.reset();
-      try { fs.remove(temp); } catch (const Error&) {}
-      throw;
+      out.end_line();
+      if (++lines % kProgressEvery == 0 && progress) progress(lines);
     }
-  }
-  fs.rename(temp, path);
+    out.finish();
+  });
   return lines;
 }
 

@@ -29,7 +29,7 @@ void WorkArea::close() {
   observers_.clear();
   recno_ = 0;
   bof_ = eof_ = false;
-  record_.clear();
+  view_ = {};
 }
 
 TableFile& WorkArea::table() const {
@@ -40,13 +40,20 @@ TableFile& WorkArea::table() const {
 }
 
 void WorkArea::load(RecNo rec) {
-  record_.assign(table_->record(rec));
+  view_ = table_->record(rec);
+  view_generation_ = table_->window_generation();
   recno_ = rec;
   eof_ = false;
 }
 
+void WorkArea::reload_view() const {
+  view_ = table_->record(recno_);
+  view_generation_ = table_->window_generation();
+}
+
 void WorkArea::stand_at_eof() {
-  record_.assign(table_->record_length(), ' ');
+  blank_.assign(table_->record_length(), ' ');
+  view_ = blank_;
   recno_ = table_->record_count() + 1;
   eof_ = true;
 }
@@ -74,22 +81,22 @@ RecNo WorkArea::last_passing() {
   return passes() ? rec : step(false);
 }
 
-void WorkArea::go_top() {
-  table();
+void WorkArea::settle(RecNo found) {
   bof_ = false;
-  if (first_passing() == 0) {
+  if (found == 0) {
     stand_at_eof();
     bof_ = true;
   }
 }
 
+void WorkArea::go_top() {
+  table();
+  settle(first_passing());
+}
+
 void WorkArea::go_bottom() {
   table();
-  bof_ = false;
-  if (last_passing() == 0) {
-    stand_at_eof();
-    bof_ = true;
-  }
+  settle(last_passing());
 }
 
 void WorkArea::go_to(RecNo n) {
@@ -157,11 +164,6 @@ std::string WorkArea::field_name(std::size_t n) const {
   return n >= 1 && n <= fields.size() ? fields[n - 1].name : std::string();
 }
 
-std::string_view WorkArea::raw(std::size_t i) const {
-  const Field& f = field(i);
-  return std::string_view(record_).substr(f.offset, f.width);
-}
-
 std::string WorkArea::text(std::size_t i) const {
   const Field& f = field(i);
   switch (f.type) {
@@ -189,19 +191,19 @@ void WorkArea::append_records(std::string_view records) {
   bof_ = false;
 }
 
-void WorkArea::write_current() {
+void WorkArea::change_current(const std::function<void(char* record)>& edit) {
+  record_.assign(current());
+  old_record_ = record_;
+  edit(record_.data());
   table_->write_record(recno_, record_);
+  load(recno_);
 }
 
 void WorkArea::replace(std::size_t i, std::string_view text) {
   const Field& f = field(i);
   if (eof_) return;
-  old_record_ = record_;
-  if (f.type == FieldType::Memo)
-    store_field_text(f, table_->write_memo(text), record_.data());
-  else
-    store_field_text(f, text, record_.data());
-  write_current();
+  const std::string memo = f.type == FieldType::Memo ? table_->write_memo(text) : std::string();
+  change_current([&](char* record) { store_field_text(f, f.type == FieldType::Memo ? memo : text, record); });
   for (RecordObserver* o : observers_) o->replaced(recno_, old_record_, record_);
   order_->position_at(recno_);
 }
@@ -209,9 +211,7 @@ void WorkArea::replace(std::size_t i, std::string_view text) {
 void WorkArea::replace_number(std::size_t i, double value) {
   const Field& f = field(i);
   if (eof_) return;
-  old_record_ = record_;
-  store_field_number(f, value, record_.data());
-  write_current();
+  change_current([&](char* record) { store_field_number(f, value, record); });
   for (RecordObserver* o : observers_) o->replaced(recno_, old_record_, record_);
   order_->position_at(recno_);
 }
@@ -220,9 +220,8 @@ void WorkArea::set_deleted(bool deleted) {
   table();
   if (eof_) return;
   const char flag = deleted ? '*' : ' ';
-  if (record_[0] == flag) return;
-  record_[0] = flag;
-  write_current();
+  if (current()[0] == flag) return;
+  change_current([&](char* record) { record[0] = flag; });
   for (RecordObserver* o : observers_) o->deletion_changed(recno_, deleted);
 }
 

@@ -77,16 +77,20 @@ class WorkArea {
   std::string field_name(std::size_t n) const;
   // Index of the field named `name` (any case), -1 when there is none.
   int field_index(std::string_view name) const { return table().field_index(name); }
-  // Stored bytes of field i of the current record: no copy, valid until the cursor moves.
-  std::string_view raw(std::size_t i) const;
+  // Stored bytes of field i of the current record: no copy, valid until the cursor
+  // moves or the record changes.
+  std::string_view raw(std::size_t i) const {
+    const Field& f = field(i);
+    return current().substr(f.offset, f.width);
+  }
   // Field i as text: C blank-padded as stored, N as stored, D as YYYYMMDD, L "T" or "F",
   // M the memo's text.
   std::string text(std::size_t i) const;
   // Logical field i; false when blank.
   bool logical(std::size_t i) const;
-  bool deleted() const { return !record_.empty() && record_[0] == '*'; }
+  bool deleted() const { return current()[0] == '*'; }
   // The whole current record, deletion flag first.
-  std::string_view record() const { return record_; }
+  std::string_view record() const { return current(); }
 
   // --- Changes (each reaches the file, then the observers) ---
   // Appends a blank record (a logical field reads false) and stands on it.
@@ -108,14 +112,23 @@ class WorkArea {
 
  private:
   void load(RecNo rec);
+  // The current record's bytes: a view into the table's read window (no copy per
+  // record), looked up again when the window moved under it.
+  std::string_view current() const {
+    if (!eof_ && table_ && view_generation_ != table_->window_generation()) reload_view();
+    return view_;
+  }
+  void reload_view() const;
+  void change_current(const std::function<void(char* record)>& edit);
   void stand_at_eof();
+  // After a search from one end: stands on found, or at EOF with BOF when it is 0.
+  void settle(RecNo found);
   bool passes() const { return !filter_ || filter_(*this); }
   // Moves the order one step (forward or back) to the next record the filter passes,
   // loading it; 0 when there is none.
   RecNo step(bool forward);
   RecNo first_passing();
   RecNo last_passing();
-  void write_current();
   void set_deleted(bool deleted);
 
   char letter_;
@@ -127,6 +140,9 @@ class WorkArea {
   RecNo recno_ = 0;
   bool bof_ = false;
   bool eof_ = false;
+  mutable std::string_view view_;
+  mutable std::uint64_t view_generation_ = 0;
+  std::string blank_;
   std::string record_;
   std::string old_record_;
 };
