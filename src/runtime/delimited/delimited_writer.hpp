@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/io/file_system.hpp"
 
@@ -28,11 +29,12 @@ class DelimitedWriter {
   void finish();
 
  private:
-  void separate();
-  void flush_if_full();
+  // Space for n more bytes at the end of the buffer, flushing it first when full.
+  char* room(std::size_t n);
 
   io::File& file_;
-  std::string buffer_;
+  std::vector<char> buffer_ = std::vector<char>(1 << 20);
+  std::size_t used_ = 0;
   std::uint64_t written_ = 0;
   bool line_started_ = false;
 };

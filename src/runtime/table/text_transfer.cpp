@@ -40,18 +40,22 @@ std::uint64_t copy_to_delimited(WorkArea& area, const std::vector<std::size_t>& 
                                 io::FileSystem& fs, const std::string& path,
                                 const TransferProgress& progress) {
   check_fields(area, fields, "COPY");
+  std::vector<Field> chosen;
+  for (std::size_t i : fields) chosen.push_back(area.field(i));
   std::uint64_t lines = 0;
   io::write_replacing(fs, path, [&](io::File& file) {
     DelimitedWriter out(file);
     for (area.go_top(); !area.eof(); area.skip(1)) {
-      for (std::size_t i : fields) {
-        const Field& f = area.field(i);
+      const std::string_view record = area.record();
+      for (std::size_t k = 0; k < chosen.size(); ++k) {
+        const Field& f = chosen[k];
+        const std::string_view bytes = record.substr(f.offset, f.width);
         switch (f.type) {
           case FieldType::Numeric:
-          case FieldType::Float: out.add_bare(area.raw(i)); break;
-          case FieldType::Logical: out.add_bare(area.logical(i) ? "T" : "F"); break;
-          case FieldType::Memo: out.add_text(area.text(i)); break;
-          default: out.add_text(area.raw(i)); break;
+          case FieldType::Float: out.add_bare(bytes); break;
+          case FieldType::Logical: out.add_bare(logical_value(bytes) ? "T" : "F"); break;
+          case FieldType::Memo: out.add_text(area.text(fields[k])); break;
+          default: out.add_text(bytes); break;
         }
       }
       out.end_line();
