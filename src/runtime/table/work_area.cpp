@@ -32,11 +32,9 @@ void WorkArea::close() {
   view_ = {};
 }
 
-TableFile& WorkArea::table() const {
-  if (!table_)
-    raise({.kind = ErrorKind::Database, .description = "no table in use", .operation = "",
+void WorkArea::no_table() const {
+  raise({.kind = ErrorKind::Database, .description = "no table in use", .operation = "",
            .values = {std::string(1, letter_)}});
-  return *table_;
 }
 
 void WorkArea::load(RecNo rec) {

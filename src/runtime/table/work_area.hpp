@@ -44,7 +44,10 @@ class WorkArea {
   void close();
   bool is_open() const { return table_ != nullptr; }
   // The open table; raises a Database error when none is open.
-  TableFile& table() const;
+  TableFile& table() const {
+    if (!table_) no_table();
+    return *table_;
+  }
 
   // --- The cursor ---
   RecNo recno() const { return recno_; }
@@ -112,6 +115,7 @@ class WorkArea {
 
  private:
   void load(RecNo rec);
+  [[noreturn]] void no_table() const;
   // The current record's bytes: a view into the table's read window (no copy per
   // record), looked up again when the window moved under it.
   std::string_view current() const {
