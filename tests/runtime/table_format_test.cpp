@@ -71,6 +71,15 @@ TEST_F(TableFormat, ReadsWhatOtherWritersProduce) {
   EXPECT_EQ(after.back(), 0x1A);
   EXPECT_EQ(after.size(), kHeader + 4 * kRecord + 1);
   EXPECT_EQ(after[29], 0x57);  // kept
+
+  // A pad byte after 0Dh, counted in the header length.
+  std::string padded = bytes;
+  padded.insert(kHeader, 1, '\0');
+  padded[8] = static_cast<char>(kHeader + 1);
+  put_bytes(path, padded);
+  auto p = reopen();
+  EXPECT_EQ(p->record_count(), 3u);
+  EXPECT_EQ(p->record(3).substr(0, 3), " r3");
 }
 
 TEST_F(TableFormat, CountIsReconciledFromTheSizeAndRepairedOnTheNextWrite) {
