@@ -11,8 +11,8 @@ namespace kelv::rt {
 // Stores text into the field's bytes inside record (the whole record buffer). C text is
 // cut to the width; N text is trimmed and right-aligned, and raises a Database error
 // when it does not fit; L takes T, t, Y, y as true and anything else as false (an empty
-// text leaves the field blank); D takes eight digits or blanks. Memo fields take the
-// block pointer bytes here (the text itself goes to the memo file).
+// text leaves the field blank); D takes the text as YYYYMMDD, cut to 8, unchecked. Memo
+// fields take the block pointer bytes here (the text itself goes to the memo file).
 void store_field_text(const Field& field, std::string_view text, char* record);
 
 // Stores a number with the field's decimals; raises a Database error when it does not
