@@ -9,6 +9,7 @@
 
 #include "runtime/error/error.hpp"
 #include "runtime/io/file_system.hpp"
+#include "runtime/io/replacing_write.hpp"
 
 namespace kelv::rt::io {
 namespace {
@@ -152,19 +153,7 @@ std::string read_all(FileSystem& fs, const std::string& path) {
 }
 
 void write_all_replacing(FileSystem& fs, const std::string& path, const std::string& data) {
-  const std::string temp = path + ".$$$";
-  {
-    auto file = fs.open(temp, OpenMode::Create);
-    try {
-      file->write_at(0, data.data(), data.size());
-      file->sync();
-    } catch (...) {
-      file.reset();
-      try { fs.remove(temp); } catch (...) {}
-      throw;
-    }
-  }
-  fs.rename(temp, path);
+  write_replacing(fs, path, [&](File& file) { file.write_at(0, data.data(), data.size()); });
 }
 
 }  // namespace kelv::rt::io

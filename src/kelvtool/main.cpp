@@ -1,0 +1,139 @@
+// kelvtool: the frequency tables from the command line, over the program's run time.
+//   kelvtool import TEXT TABLE   new frequency table from a sequential file
+//   kelvtool export TABLE TEXT   all records, deleted ones included, to a sequential file
+//   kelvtool pack TABLE          left-align FREQUENCY, remove deleted records, placeholder
+//   kelvtool info TABLE          the fields, then the record and deleted counts
+// Paths are host paths. Errors go to stderr with a non-zero exit.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "data/frequency_layout.hpp"
+#include "runtime/error/error.hpp"
+#include "runtime/io/file_system.hpp"
+#include "runtime/table/text_transfer.hpp"
+#include "runtime/table/work_area.hpp"
+
+namespace {
+
+using namespace kelv;
+
+int usage() {
+  std::cerr << "usage: kelvtool import TEXT TABLE | export TABLE TEXT | pack TABLE | info TABLE\n";
+  return 2;
+}
+
+// A progress line on stderr, only when a person watches it.
+class Progress {
+ public:
+  explicit Progress(const char* what) : what_(what), shown_(::isatty(2) == 1) {}
+  ~Progress() {
+    if (used_) std::fputc('\n', stderr);
+  }
+  rt::TransferProgress callback() {
+    if (!shown_) return {};
+    return [this](std::uint64_t n) {
+      used_ = true;
+      std::fprintf(stderr, "\r%s: %llu records", what_, static_cast<unsigned long long>(n));
+    };
+  }
+
+ private:
+  const char* what_;
+  bool shown_;
+  bool used_ = false;
+};
+
+std::size_t field_of(const rt::WorkArea& area, std::string_view name) {
+  const int i = area.field_index(name);
+  if (i < 0)
+    rt::raise({.kind = rt::ErrorKind::Database,
+               .description = "not a frequency table: no field " + std::string(name), .operation = "USE",
+               .values = {area.table().path()}});
+  return static_cast<std::size_t>(i);
+}
+
+std::vector<std::size_t> sequential_fields(const rt::WorkArea& area) {
+  std::vector<std::size_t> out;
+  for (std::string_view name : data::kSequentialFields) out.push_back(field_of(area, name));
+  return out;
+}
+
+std::string trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+void import_text(const std::string& text, const std::string& table) {
+  rt::io::FileSystem& fs = rt::io::host_file_system();
+  // Refuse before the new table replaces anything.
+  if (!fs.exists(text))
+    rt::raise({.kind = rt::ErrorKind::Open, .description = "file not found", .operation = "APPEND",
+               .values = {text}, .dos_error = 2});
+  rt::WorkArea area('D');
+  area.create(fs, table, data::frequency_fields());
+  Progress progress("import");
+  rt::append_from_delimited(area, sequential_fields(area), fs, text, progress.callback());
+  area.go_top();
+  area.replace_all(field_of(area, "VERSION"),
+                   [](std::string_view) { return std::string(data::kCurrentVersion); });
+  area.close();
+}
+
+void export_text(const std::string& table, const std::string& text) {
+  rt::io::FileSystem& fs = rt::io::host_file_system();
+  rt::WorkArea area('D');
+  area.open(fs, table, false);
+  Progress progress("export");
+  rt::copy_to_delimited(area, sequential_fields(area), fs, text, progress.callback());
+}
+
+void pack_table(const std::string& table) {
+  rt::WorkArea area('A');
+  area.open(rt::io::host_file_system(), table);
+  if (area.reccount() > 1) {
+    area.replace_all(field_of(area, "FREQUENCY"), [](std::string_view f) { return trimmed(f); });
+    area.pack();
+  }
+  if (area.reccount() == 0) {
+    area.append_blank();
+    area.replace(field_of(area, "VERSION"), data::kCurrentVersion);
+  }
+}
+
+void show_info(const std::string& table) {
+  rt::WorkArea area('A');
+  area.open(rt::io::host_file_system(), table, false);
+  for (std::size_t i = 0; i < area.field_count(); ++i) {
+    const rt::Field& f = area.field(i);
+    std::printf("%-10s %c %3u %2u\n", f.name.c_str(), static_cast<char>(f.type), f.width, f.decimals);
+  }
+  rt::TableFile& t = area.table();
+  std::uint64_t deleted = 0;
+  for (rt::RecNo r = 1; r <= t.record_count(); ++r) deleted += t.record(r)[0] == '*';
+  std::printf("records %u\ndeleted %llu\n", t.record_count(), static_cast<unsigned long long>(deleted));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return usage();
+  const std::string& command = args[0];
+  try {
+    if (command == "import" && args.size() == 3) import_text(args[1], args[2]);
+    else if (command == "export" && args.size() == 3) export_text(args[1], args[2]);
+    else if (command == "pack" && args.size() == 2) pack_table(args[1]);
+    else if (command == "info" && args.size() == 2) show_info(args[1]);
+    else return usage();
+  } catch (const rt::Error& e) {
+    std::cerr << "kelvtool: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,91 @@
+#include "runtime/delimited/delimited_reader.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace kelv::rt {
+namespace {
+
+constexpr std::size_t kBlock = 1 << 20;
+constexpr int kDataEnd = 0x1A;
+
+struct StopSet {
+  std::array<bool, 256> stop{};
+  StopSet(std::initializer_list<int> bytes) {
+    for (int b : bytes) stop[static_cast<std::size_t>(b)] = true;
+  }
+};
+
+const StopSet kQuoted{'"', '\r', kDataEnd};
+const StopSet kBare{',', '\r', kDataEnd};
+
+}  // namespace
+
+DelimitedReader::DelimitedReader(io::File& file, std::size_t max_fields, std::size_t max_field_length)
+    : file_(file), max_fields_(max_fields), max_length_(max_field_length), buffer_(kBlock, '\0') {}
+
+int DelimitedReader::refill() {
+  if (data_ended_) return kEnd;
+  size_ = file_.read_at(offset_, buffer_.data(), buffer_.size());
+  offset_ += size_;
+  at_ = 0;
+  if (size_ == 0) {
+    data_ended_ = true;
+    return kEnd;
+  }
+  return static_cast<unsigned char>(buffer_[0]);
+}
+
+int DelimitedReader::copy_until(const bool* stop, std::string* out) {
+  while (true) {
+    if (peek() == kEnd) return kEnd;
+    const char* begin = buffer_.data() + at_;
+    const char* end = buffer_.data() + size_;
+    const char* p = begin;
+    while (p != end && !stop[static_cast<unsigned char>(*p)]) ++p;
+    if (out && out->size() < max_length_)
+      out->append(begin, std::min<std::size_t>(static_cast<std::size_t>(p - begin), max_length_ - out->size()));
+    at_ += static_cast<std::size_t>(p - begin);
+    if (p != end) return static_cast<unsigned char>(*p);
+  }
+}
+
+bool DelimitedReader::next(std::vector<std::string>& fields) {
+  int c = peek();
+  if (c == kEnd || c == kDataEnd) return false;
+  std::size_t count = 0;
+  while (true) {
+    while (c == ' ' || c == '\0' || c == '\n') {
+      advance();
+      c = peek();
+    }
+    std::string* slot = nullptr;
+    if (count < max_fields_) {
+      if (fields.size() <= count) fields.resize(count + 1);
+      slot = &fields[count];
+      slot->clear();
+    }
+    ++count;
+    if (c == '"') {
+      advance();
+      c = copy_until(kQuoted.stop.data(), slot);
+      if (c == '"') {
+        advance();
+        c = copy_until(kBare.stop.data(), nullptr);
+      }
+    } else if (c != ',' && c != '\r' && c != kEnd && c != kDataEnd) {
+      c = copy_until(kBare.stop.data(), slot);
+    }
+    if (c != ',') break;
+    advance();
+    c = peek();
+  }
+  fields.resize(std::min(count, max_fields_));
+  if (c == '\r') {
+    advance();
+    while (peek() == '\n') advance();
+  }
+  return true;
+}
+
+}  // namespace kelv::rt

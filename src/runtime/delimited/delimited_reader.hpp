@@ -1,0 +1,50 @@
+#pragma once
+// Reads the sequential text format by its reading rules:
+// - before each field, blanks, bytes 0 and line feeds are skipped;
+// - a field that begins with a double quote ends at the next double quote (a comma
+//   inside is text); what follows the closing quote up to the next comma is ignored;
+// - any other field ends at the next comma or at the end of the line;
+// - a line ends at a carriage return (which also ends an unclosed quoted field), and
+//   line feeds after it are skipped; an empty line is a record of blank fields;
+// - a byte 1Ah or the end of the file ends the data.
+// Fields beyond max_fields are dropped and fields are cut to max_field_length, so a
+// very long line costs no more memory than that. Input is read in large blocks.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/io/file_system.hpp"
+
+namespace kelv::rt {
+
+class DelimitedReader {
+ public:
+  DelimitedReader(io::File& file, std::size_t max_fields, std::size_t max_field_length);
+  DelimitedReader(const DelimitedReader&) = delete;
+  DelimitedReader& operator=(const DelimitedReader&) = delete;
+
+  // Reads the next line into fields (resized to the fields the line has, at most
+  // max_fields; the strings are reused). Returns false at the end of the data.
+  bool next(std::vector<std::string>& fields);
+
+ private:
+  static constexpr int kEnd = -1;
+  int peek() { return at_ < size_ ? static_cast<unsigned char>(buffer_[at_]) : refill(); }
+  void advance() { ++at_; }
+  int refill();
+  // Copies bytes up to (not including) the first byte in `stop` into out (when given,
+  // up to the length limit); returns that stop byte or kEnd.
+  int copy_until(const bool* stop, std::string* out);
+
+  io::File& file_;
+  std::size_t max_fields_;
+  std::size_t max_length_;
+  std::string buffer_;
+  std::size_t at_ = 0;
+  std::size_t size_ = 0;
+  std::uint64_t offset_ = 0;
+  bool data_ended_ = false;
+};
+
+}  // namespace kelv::rt

@@ -1,0 +1,234 @@
+#include "runtime/table/table_file.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "runtime/error/error.hpp"
+#include "runtime/io/replacing_write.hpp"
+#include "runtime/table/dbf_header.hpp"
+
+namespace kelv::rt {
+namespace {
+
+constexpr std::size_t kWindowBytes = 256 * 1024;
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+[[noreturn]] void table_error(const std::string& path, const char* operation, std::string what) {
+  raise({.kind = ErrorKind::Database, .description = std::move(what), .operation = operation,
+         .values = {path}});
+}
+
+bool has_memo_field(const std::vector<Field>& fields) {
+  return std::any_of(fields.begin(), fields.end(), [](const Field& f) { return f.type == FieldType::Memo; });
+}
+
+}  // namespace
+
+TableFile::TableFile(io::FileSystem& fs, std::string path, bool writable)
+    : fs_(fs), path_(std::move(path)), writable_(writable) {}
+
+TableFile::~TableFile() = default;
+
+std::unique_ptr<TableFile> TableFile::open(io::FileSystem& fs, const std::string& path, bool writable) {
+  std::unique_ptr<TableFile> t(new TableFile(fs, path, writable));
+  t->load(fs.open(path, writable ? io::OpenMode::ReadWrite : io::OpenMode::Read));
+  if (has_memo_field(t->fields_))
+    t->memo_ = DbtMemoFile::open(fs, DbtMemoFile::path_for_table(fs, path), writable);
+  return t;
+}
+
+std::unique_ptr<TableFile> TableFile::create(io::FileSystem& fs, const std::string& path,
+                                             const std::vector<FieldSpec>& specs) {
+  const std::vector<Field> fields = layout_fields(specs);
+  std::string bytes = encode_dbf_header(fields, 0);
+  bytes.push_back(kDbfFileEnd);
+  {
+    auto file = fs.open(path, io::OpenMode::Create);
+    file->write_at(0, bytes.data(), bytes.size());
+  }
+  if (has_memo_field(fields)) DbtMemoFile::create(fs, DbtMemoFile::path_for_table(fs, path));
+  return open(fs, path, true);
+}
+
+void TableFile::load(std::unique_ptr<io::File> file) {
+  file_ = std::move(file);
+  char prefix[kDbfPrefixSize];
+  const std::size_t got = file_->read_at(0, prefix, sizeof prefix);
+  const std::uint16_t header_length = dbf_header_length({prefix, got}, path_);
+  std::string header(std::max<std::size_t>(header_length, kDbfPrefixSize), '\0');
+  header.resize(file_->read_at(0, header.data(), header.size()));
+  DbfHeader h = parse_dbf_header(header, path_);
+
+  fields_ = std::move(h.fields);
+  version_ = h.version;
+  header_length_ = h.header_length;
+  record_length_ = h.record_length;
+  window_.clear();
+  window_count_ = 0;
+  ++window_generation_;
+
+  // Reconcile the count with the size: a shorter file loses its missing records; records
+  // beyond the count (a writer died before updating the header) are kept unless the
+  // writer ended its data with 1Ah where the count says.
+  const std::uint64_t size = file_->size();
+  const std::uint64_t by_size = size > header_length_ ? (size - header_length_) / record_length_ : 0;
+  std::uint64_t count = h.record_count;
+  if (count > by_size) {
+    count = by_size;
+  } else if (count < by_size) {
+    char flag = 0;
+    file_->read_at(header_length_ + count * record_length_, &flag, 1);
+    if (flag != kDbfFileEnd) count = by_size;
+  }
+  count_ = static_cast<RecNo>(std::min<std::uint64_t>(count, UINT32_MAX));
+  counters_stale_ = true;
+}
+
+int TableFile::field_index(std::string_view name) const {
+  for (std::size_t i = 0; i < fields_.size(); ++i)
+    if (same_name(fields_[i].name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+std::string_view TableFile::load_window(RecNo rec) {
+  if (rec < 1 || rec > count_) table_error(path_, "GOTO", "record " + std::to_string(rec) + " out of range");
+  {
+    const RecNo per_window = static_cast<RecNo>(std::max<std::size_t>(1, kWindowBytes / record_length_));
+    // Walking backwards, put the window before the record rather than after it.
+    RecNo first = rec;
+    if (window_count_ > 0 && rec + 1 == window_first_) first = rec >= per_window ? rec - per_window + 1 : 1;
+    const RecNo n = std::min<RecNo>(per_window, count_ - first + 1);
+    window_.resize(static_cast<std::size_t>(n) * record_length_);
+    window_count_ = 0;
+    ++window_generation_;
+    const std::size_t got = file_->read_at(header_length_ + std::uint64_t(first - 1) * record_length_,
+                                           window_.data(), window_.size());
+    if (got != window_.size()) table_error(path_, "READ", "table shorter than its header says");
+    window_first_ = first;
+    window_count_ = n;
+  }
+  return std::string_view(window_).substr(std::size_t(rec - window_first_) * record_length_, record_length_);
+}
+
+std::string TableFile::blank_record() const { return std::string(record_length_, ' '); }
+
+void TableFile::require_writable(const char* operation) const {
+  if (!writable_) table_error(path_, operation, "table opened read only");
+}
+
+void TableFile::write_counters() {
+  const std::string counters = encode_dbf_counters(version_, count_);
+  file_->write_at(0, counters.data(), counters.size());
+  counters_stale_ = false;
+}
+
+void TableFile::write_record(RecNo rec, std::string_view data) {
+  require_writable("REPLACE");
+  if (rec < 1 || rec > count_) table_error(path_, "REPLACE", "record " + std::to_string(rec) + " out of range");
+  if (data.size() != record_length_) table_error(path_, "REPLACE", "record of the wrong length");
+  file_->write_at(header_length_ + std::uint64_t(rec - 1) * record_length_, data.data(), data.size());
+  if (rec >= window_first_ && rec < window_first_ + window_count_)
+    std::memcpy(window_.data() + std::size_t(rec - window_first_) * record_length_, data.data(), data.size());
+  if (counters_stale_) write_counters();
+}
+
+RecNo TableFile::append(std::string_view records) {
+  require_writable("APPEND");
+  if (records.empty() || records.size() % record_length_ != 0)
+    table_error(path_, "APPEND", "records of the wrong length");
+  const std::uint64_t n = records.size() / record_length_;
+  if (count_ + n > UINT32_MAX) table_error(path_, "APPEND", "table full");
+  std::string out;
+  out.reserve(records.size() + 1);
+  out.append(records);
+  out.push_back(kDbfFileEnd);
+  const RecNo first = count_ + 1;
+  file_->write_at(header_length_ + std::uint64_t(count_) * record_length_, out.data(), out.size());
+  count_ += static_cast<RecNo>(n);
+  write_counters();
+  return first;
+}
+
+void TableFile::rewrite_all(const RecordChange& change, const RecordWritten& written) {
+  require_writable("REPLACE");
+  const RecNo per_window = static_cast<RecNo>(std::max<std::size_t>(1, kWindowBytes / record_length_));
+  std::string chunk, before;
+  std::vector<RecNo> changed;
+  for (RecNo first = 1; first <= count_; first += per_window) {
+    const RecNo n = std::min<RecNo>(per_window, count_ - first + 1);
+    chunk.resize(std::size_t(n) * record_length_);
+    const std::uint64_t at = header_length_ + std::uint64_t(first - 1) * record_length_;
+    if (file_->read_at(at, chunk.data(), chunk.size()) != chunk.size())
+      table_error(path_, "READ", "table shorter than its header says");
+    if (written) before = chunk;
+    changed.clear();
+    for (RecNo i = 0; i < n; ++i)
+      if (change(first + i, chunk.data() + std::size_t(i) * record_length_)) changed.push_back(first + i);
+    if (changed.empty()) continue;
+    file_->write_at(at, chunk.data(), chunk.size());
+    if (counters_stale_) write_counters();
+    if (written)
+      for (RecNo rec : changed) {
+        const std::size_t off = std::size_t(rec - first) * record_length_;
+        written(rec, std::string_view(before).substr(off, record_length_),
+                std::string_view(chunk).substr(off, record_length_));
+      }
+  }
+  window_count_ = 0;
+  ++window_generation_;
+}
+
+void TableFile::pack() {
+  require_writable("PACK");
+  const RecNo per_window = static_cast<RecNo>(std::max<std::size_t>(1, kWindowBytes / record_length_));
+  io::write_replacing(fs_, path_, [&](io::File& out) {
+    std::string header(header_length_, '\0');
+    if (file_->read_at(0, header.data(), header.size()) != header.size())
+      table_error(path_, "PACK", "header too short");
+    std::uint64_t kept = 0;
+    std::uint64_t at = header_length_;
+    std::string chunk, keep;
+    for (RecNo first = 1; first <= count_; first += per_window) {
+      const RecNo n = std::min<RecNo>(per_window, count_ - first + 1);
+      chunk.resize(std::size_t(n) * record_length_);
+      if (file_->read_at(header_length_ + std::uint64_t(first - 1) * record_length_, chunk.data(),
+                         chunk.size()) != chunk.size())
+        table_error(path_, "PACK", "table shorter than its header says");
+      keep.clear();
+      for (std::size_t off = 0; off < chunk.size(); off += record_length_)
+        if (chunk[off] != '*') keep.append(chunk, off, record_length_);
+      if (keep.empty()) continue;
+      out.write_at(at, keep.data(), keep.size());
+      at += keep.size();
+      kept += keep.size() / record_length_;
+    }
+    const char end = kDbfFileEnd;
+    out.write_at(at, &end, 1);
+    const std::string counters = encode_dbf_counters(version_, static_cast<std::uint32_t>(kept));
+    header.replace(0, counters.size(), counters);
+    out.write_at(0, header.data(), header.size());
+  });
+  load(fs_.open(path_, io::OpenMode::ReadWrite));
+  counters_stale_ = false;
+}
+
+std::string TableFile::read_memo(std::string_view field_bytes) {
+  if (!memo_) table_error(path_, "MEMO", "table has no memo file");
+  return memo_->read(field_bytes);
+}
+
+std::string TableFile::write_memo(std::string_view text) {
+  require_writable("REPLACE");
+  if (!memo_) table_error(path_, "MEMO", "table has no memo file");
+  return memo_->write(text);
+}
+
+}  // namespace kelv::rt

@@ -1,0 +1,112 @@
+#pragma once
+// One open .DBF table on disk: its header, its records and its memo file. Knows nothing
+// of cursors; a work area (work_area.hpp) moves over it. Reads go through a window of
+// consecutive records, so a scan costs one read per window, not per record.
+//
+// Safety: an append writes the records, then 1Ah, then the header's count, so a crash
+// loses at most the records being appended. A pack writes a new file and renames it
+// over the old one. A header count that disagrees with the file size (another program
+// crashed) is reconciled on open and written back on the next write.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/io/file_system.hpp"
+#include "runtime/table/dbt_memo_file.hpp"
+#include "runtime/table/field.hpp"
+#include "runtime/table/record_order.hpp"
+
+namespace kelv::rt {
+
+class TableFile {
+ public:
+  TableFile(const TableFile&) = delete;
+  TableFile& operator=(const TableFile&) = delete;
+  ~TableFile();
+
+  // Opens an existing table (and its .DBT when it has memo fields). Raises an Open error
+  // when a file cannot be opened, a Database error when the header does not parse.
+  static std::unique_ptr<TableFile> open(io::FileSystem& fs, const std::string& path,
+                                         bool writable = true);
+  // Creates an empty table with these fields (and an empty .DBT for memo fields),
+  // replacing files of those names.
+  static std::unique_ptr<TableFile> create(io::FileSystem& fs, const std::string& path,
+                                           const std::vector<FieldSpec>& fields);
+
+  const std::string& path() const { return path_; }
+  const std::vector<Field>& fields() const { return fields_; }
+  // Index of the field named `name` (any case), or -1.
+  int field_index(std::string_view name) const;
+  std::size_t record_length() const { return record_length_; }
+  // Records in the table, those marked deleted included.
+  RecNo record_count() const { return count_; }
+
+  // Record rec (1 to record_count) as stored, deletion flag first. The view stays valid
+  // until the next call on this table. Raises a Database error when the file is shorter
+  // than its header says.
+  std::string_view record(RecNo rec) {
+    // The scan path: a record inside the window costs no call.
+    const RecNo at = rec - window_first_;
+    if (rec >= 1 && at < window_count_)
+      return {window_.data() + std::size_t(at) * record_length_, record_length_};
+    return load_window(rec);
+  }
+  // Changes whenever the bytes behind views from record() may have moved; a holder of
+  // such a view asks again when it differs.
+  std::uint64_t window_generation() const { return window_generation_; }
+  // A record of blanks, not deleted.
+  std::string blank_record() const;
+
+  // Overwrites record rec in place.
+  void write_record(RecNo rec, std::string_view data);
+  // Appends whole records (a multiple of record_length bytes) in one write followed by
+  // 1Ah, then writes the new count; returns the number of the first one.
+  RecNo append(std::string_view records);
+
+  // Rewrites every record in file order, a window at a time: `change` may alter a
+  // record in place and returns whether it did. `written`, when given, is told of each
+  // changed record (old and new bytes) once its window reached the file.
+  using RecordChange = std::function<bool(RecNo, char* record)>;
+  using RecordWritten = std::function<void(RecNo, std::string_view old_record,
+                                           std::string_view new_record)>;
+  void rewrite_all(const RecordChange& change, const RecordWritten& written = {});
+
+  // Removes the records marked deleted, keeping the others in file order, through a new
+  // file renamed over the old one. The memo file is kept as it is.
+  void pack();
+
+  // Memo text behind a memo field's bytes; writes a new memo and returns the field's
+  // bytes. Raise a Database error when the table has no memo file.
+  std::string read_memo(std::string_view field_bytes);
+  std::string write_memo(std::string_view text);
+
+ private:
+  TableFile(io::FileSystem& fs, std::string path, bool writable);
+  void load(std::unique_ptr<io::File> file);
+  std::string_view load_window(RecNo rec);
+  void write_counters();
+  void require_writable(const char* operation) const;
+
+  io::FileSystem& fs_;
+  std::string path_;
+  bool writable_;
+  std::unique_ptr<io::File> file_;
+  std::unique_ptr<DbtMemoFile> memo_;
+  std::vector<Field> fields_;
+  std::uint8_t version_ = 0;
+  std::uint64_t header_length_ = 0;
+  std::size_t record_length_ = 0;
+  RecNo count_ = 0;
+  bool counters_stale_ = true;  // the header's date and count are written on the first write
+
+  std::string window_;
+  RecNo window_first_ = 0;
+  RecNo window_count_ = 0;
+  std::uint64_t window_generation_ = 0;
+};
+
+}  // namespace kelv::rt

@@ -1,0 +1,154 @@
+#pragma once
+// A work area: one open table and a cursor on it. The cursor moves in the order of a
+// RecordOrder (natural order unless an index sets its own) and passes over records the
+// filter rejects; every change is told to the registered RecordObservers.
+//
+// BOF and EOF: a skip past the last record gives EOF with the record number one past
+// the last (and a blank record); a skip before the first gives BOF and stays on the
+// first record. On an empty table both are true after go top.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/io/file_system.hpp"
+#include "runtime/table/field.hpp"
+#include "runtime/table/natural_order.hpp"
+#include "runtime/table/record_order.hpp"
+#include "runtime/table/table_file.hpp"
+
+namespace kelv::rt {
+
+class WorkArea;
+
+// Decides whether the record the work area stands on counts; it reads fields through
+// the work area (raw() is cheap). Evaluated for every record the cursor passes over.
+using RecordFilter = std::function<bool(const WorkArea&)>;
+
+class WorkArea {
+ public:
+  explicit WorkArea(char letter) : letter_(letter) {}
+  WorkArea(const WorkArea&) = delete;
+  WorkArea& operator=(const WorkArea&) = delete;
+
+  char letter() const { return letter_; }
+
+  // Opens a table here (closing what was open) and goes to the first record.
+  void open(io::FileSystem& fs, const std::string& path, bool writable = true);
+  // Creates an empty table with these fields, replacing any file of that name, and opens it.
+  void create(io::FileSystem& fs, const std::string& path, const std::vector<FieldSpec>& fields);
+  // Closes the table; drops the filter, the order and the observers with it.
+  void close();
+  bool is_open() const { return table_ != nullptr; }
+  // The open table; raises a Database error when none is open.
+  TableFile& table() const {
+    if (!table_) no_table();
+    return *table_;
+  }
+
+  // --- The cursor ---
+  RecNo recno() const { return recno_; }
+  // Records in the table, those marked deleted included.
+  RecNo reccount() const { return table().record_count(); }
+  bool bof() const { return bof_; }
+  bool eof() const { return eof_; }
+  void go_top();
+  void go_bottom();
+  // Goes to record n whatever the filter says; raises a Database error when n is not a
+  // record of the table.
+  void go_to(RecNo n);
+  // Moves n records in the controlling order (back when n < 0); skip(0) rereads.
+  void skip(long n = 1);
+
+  // The order the cursor follows; nullptr returns to natural order. The work area does
+  // not own it; the cursor does not move (the order is positioned on the current record).
+  void set_order(RecordOrder* order);
+  void set_filter(RecordFilter filter) { filter_ = std::move(filter); }
+  void clear_filter() { filter_ = nullptr; }
+  bool has_filter() const { return static_cast<bool>(filter_); }
+  // Observers are not owned; each is told of every change until removed or the table closes.
+  void add_observer(RecordObserver* observer);
+  void remove_observer(RecordObserver* observer);
+
+  // --- The fields of the current record ---
+  std::size_t field_count() const { return table().fields().size(); }
+  const Field& field(std::size_t i) const { return table().fields().at(i); }
+  // FIELDNAME(n): the name of field n counted from 1, "" when there is no such field.
+  std::string field_name(std::size_t n) const;
+  // Index of the field named `name` (any case), -1 when there is none.
+  int field_index(std::string_view name) const { return table().field_index(name); }
+  // Stored bytes of field i of the current record: no copy, valid until the cursor
+  // moves or the record changes.
+  std::string_view raw(std::size_t i) const {
+    const Field& f = field(i);
+    return current().substr(f.offset, f.width);
+  }
+  // Field i as text: C blank-padded as stored, N as stored, D as YYYYMMDD, L "T" or "F",
+  // M the memo's text.
+  std::string text(std::size_t i) const;
+  // Logical field i; false when blank.
+  bool logical(std::size_t i) const;
+  bool deleted() const { return current()[0] == '*'; }
+  // The whole current record, deletion flag first.
+  std::string_view record() const { return current(); }
+
+  // --- Changes (each reaches the file, then the observers) ---
+  // Appends a blank record (a logical field reads false) and stands on it.
+  void append_blank();
+  // Appends whole records built by the caller (a multiple of the record length) in one
+  // write; stands on the last one.
+  void append_records(std::string_view records);
+  // Replaces field i of the current record (see store_field_text); at EOF nothing happens.
+  void replace(std::size_t i, std::string_view text);
+  void replace_number(std::size_t i, double value);
+  // Sets or clears the deletion mark of the current record; at EOF nothing happens.
+  void delete_record() { set_deleted(true); }
+  void recall() { set_deleted(false); }
+  // Replaces field i in every record in file order, whatever the order and filter:
+  // `value` gets the stored bytes and returns the new text. Stays on the same record.
+  void replace_all(std::size_t i, const std::function<std::string(std::string_view)>& value);
+  // Removes the records marked deleted (the rest keep their file order) and goes top.
+  void pack();
+
+ private:
+  void load(RecNo rec);
+  [[noreturn]] void no_table() const;
+  // The current record's bytes: a view into the table's read window (no copy per
+  // record), looked up again when the window moved under it.
+  std::string_view current() const {
+    if (!eof_ && table_ && view_generation_ != table_->window_generation()) reload_view();
+    return view_;
+  }
+  void reload_view() const;
+  void change_current(const std::function<void(char* record)>& edit);
+  void stand_at_eof();
+  // After a search from one end: stands on found, or at EOF with BOF when it is 0.
+  void settle(RecNo found);
+  bool passes() const { return !filter_ || filter_(*this); }
+  // Moves the order one step (forward or back) to the next record the filter passes,
+  // loading it; 0 when there is none.
+  RecNo step(bool forward);
+  RecNo first_passing();
+  RecNo last_passing();
+  void set_deleted(bool deleted);
+
+  char letter_;
+  std::unique_ptr<TableFile> table_;
+  std::unique_ptr<NaturalOrder> natural_;
+  RecordOrder* order_ = nullptr;
+  RecordFilter filter_;
+  std::vector<RecordObserver*> observers_;
+  RecNo recno_ = 0;
+  bool bof_ = false;
+  bool eof_ = false;
+  mutable std::string_view view_;
+  mutable std::uint64_t view_generation_ = 0;
+  std::string blank_;
+  std::string record_;
+  std::string old_record_;
+};
+
+}  // namespace kelv::rt

@@ -1,0 +1,150 @@
+// kelvtool as a user runs it: the real program on real files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "data/frequency_layout.hpp"
+#include "runtime/table/work_area.hpp"
+#include "support/temp_dir.hpp"
+
+namespace kelv {
+namespace {
+
+std::string bytes_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Kelvtool : public ::testing::Test {
+ protected:
+  // Runs kelvtool with the arguments; keeps stdout and stderr, returns the exit status.
+  int run(const std::string& args) {
+    const std::string command = std::string(KELV_PROGRAM_DIR) + "/kelvtool " + args + " >" +
+                                dir.file("stdout") + " 2>" + dir.file("stderr");
+    const int status = std::system(command.c_str());
+    out = bytes_of(dir.file("stdout"));
+    err = bytes_of(dir.file("stderr"));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir.file(name), std::ios::binary) << text;
+  }
+  std::string field(rt::WorkArea& area, std::string_view name) {
+    std::string s(area.raw(static_cast<std::size_t>(area.field_index(name))));
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+  // A frequency table with these (agency, frequency, deleted) records.
+  void make_table(const std::string& name, const std::vector<std::tuple<std::string, std::string, bool>>& rows) {
+    rt::WorkArea area('A');
+    area.create(rt::io::host_file_system(), dir.file(name), data::frequency_fields());
+    for (const auto& [agency, frequency, deleted] : rows) {
+      area.append_blank();
+      area.replace(1, agency);
+      area.replace(2, frequency);
+      if (deleted) area.delete_record();
+    }
+  }
+  test::TempDir dir;
+  std::string out, err;
+};
+
+TEST_F(Kelvtool, ImportFollowsTheReadingRules) {
+  write("IN.TXT",
+        "\"A\",\"B\"\r\n" +
+        std::string("\"") + std::string(30, 'x') + "\",\"154.430\"\r\n"
+        "Smith, Jones\r\n"
+        "\"Smith, Jones\"\r\n"
+        "\"a\",\"f\",\"cs\",\"city\",\"county\",\"NY\",\"grp\",\"door comment\",\"ninth\"\r\n"
+        "last\r\n\x1a");
+  ASSERT_EQ(run("import " + dir.file("IN.TXT") + " " + dir.file("NEW.MDF")), 0) << err;
+  rt::WorkArea area('D');
+  area.open(rt::io::host_file_system(), dir.file("NEW.MDF"));
+  ASSERT_EQ(area.reccount(), 6u);
+  EXPECT_EQ(field(area, "AGENCY_NAM"), "A");
+  EXPECT_EQ(field(area, "FREQUENCY"), "B");
+  EXPECT_EQ(field(area, "CALLSIGN") + field(area, "DOORCOMM") + field(area, "FREQ_NUM"), "");
+  EXPECT_FALSE(area.logical(static_cast<std::size_t>(area.field_index("PRINT"))));
+  EXPECT_EQ(field(area, "VERSION"), "3.50");
+  area.skip();
+  EXPECT_EQ(field(area, "AGENCY_NAM"), std::string(25, 'x'));
+  area.skip();
+  EXPECT_EQ(field(area, "AGENCY_NAM") + "/" + field(area, "FREQUENCY"), "Smith/Jones");
+  area.skip();
+  EXPECT_EQ(field(area, "AGENCY_NAM") + "/" + field(area, "FREQUENCY"), "Smith, Jones/");
+  area.skip();
+  EXPECT_EQ(field(area, "STATE") + "/" + field(area, "GROUP") + "/" + field(area, "DOORCOMM"),
+            "NY/grp/door comment");
+  area.go_bottom();
+  EXPECT_EQ(field(area, "AGENCY_NAM"), "last");
+  EXPECT_EQ(field(area, "VERSION"), "3.50");
+}
+
+TEST_F(Kelvtool, ExportWritesEveryRecordAndRoundTrips) {
+  make_table("T.MDF", {{"Fire Dept", "154.430", false}, {"  X", "", true}, {"", "1000.000", false}});
+  ASSERT_EQ(run("export " + dir.file("T.MDF") + " " + dir.file("OUT.TXT")), 0) << err;
+  const std::string text =
+      "\"Fire Dept\",\"154.430\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+      "\"  X\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+      "\"\",\"1000.000\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+  EXPECT_EQ(bytes_of(dir.file("OUT.TXT")), text);
+  ASSERT_EQ(run("import " + dir.file("OUT.TXT") + " " + dir.file("BACK.MDF")), 0) << err;
+  ASSERT_EQ(run("export " + dir.file("BACK.MDF") + " " + dir.file("BACK.TXT")), 0) << err;
+  EXPECT_EQ(bytes_of(dir.file("BACK.TXT")), text);
+}
+
+TEST_F(Kelvtool, PackLeftAlignsFrequenciesAndRemovesDeletedRecords) {
+  make_table("T.MDF", {{"a", "  154.250", false}, {"b", "1", true}, {"c", " 33.1", false}});
+  ASSERT_EQ(run("pack " + dir.file("T.MDF")), 0) << err;
+  rt::WorkArea area('A');
+  area.open(rt::io::host_file_system(), dir.file("T.MDF"));
+  ASSERT_EQ(area.reccount(), 2u);
+  EXPECT_EQ(std::string(area.raw(2)), "154.250   ");
+  area.skip();
+  EXPECT_EQ(field(area, "AGENCY_NAM") + "/" + std::string(area.raw(2)), "c/33.1      ");
+}
+
+TEST_F(Kelvtool, PackOfEmptiedAndSingleRecordTables) {
+  make_table("ALL.MDF", {{"a", " 1", true}, {"b", " 2", true}});
+  ASSERT_EQ(run("pack " + dir.file("ALL.MDF")), 0) << err;
+  rt::WorkArea area('A');
+  area.open(rt::io::host_file_system(), dir.file("ALL.MDF"));
+  ASSERT_EQ(area.reccount(), 1u);  // the placeholder
+  EXPECT_EQ(field(area, "AGENCY_NAM") + field(area, "FREQUENCY"), "");
+  EXPECT_EQ(field(area, "VERSION"), "3.50");
+  EXPECT_FALSE(area.deleted());
+
+  make_table("ONE.MDF", {{"a", " 1", true}});
+  ASSERT_EQ(run("pack " + dir.file("ONE.MDF")), 0) << err;
+  area.open(rt::io::host_file_system(), dir.file("ONE.MDF"));
+  ASSERT_EQ(area.reccount(), 1u);
+  EXPECT_TRUE(area.deleted());
+  EXPECT_EQ(std::string(area.raw(2)).substr(0, 2), " 1");  // untouched
+}
+
+TEST_F(Kelvtool, InfoListsFieldsAndCounts) {
+  make_table("T.MDF", {{"a", "1", false}, {"b", "2", true}});
+  ASSERT_EQ(run("info " + dir.file("T.MDF")), 0) << err;
+  EXPECT_EQ(out.substr(0, 41), "FREQ_NUM   C   3  0\nAGENCY_NAM C  25  0\nF");
+  EXPECT_NE(out.find("PRINT      L   1  0\n"), std::string::npos);
+  EXPECT_EQ(out.substr(out.size() - 20), "records 2\ndeleted 1\n");
+}
+
+TEST_F(Kelvtool, ErrorsGoToStderrWithANonZeroExit) {
+  EXPECT_EQ(run("info " + dir.file("NONE.MDF")), 1);
+  EXPECT_NE(err.find("NONE.MDF"), std::string::npos);
+  EXPECT_EQ(out, "");
+  write("BAD.MDF", "not a table at all, just text");
+  EXPECT_EQ(run("export " + dir.file("BAD.MDF") + " " + dir.file("X.TXT")), 1);
+  EXPECT_NE(err.find("not a table"), std::string::npos);
+  EXPECT_EQ(run("import " + dir.file("NONE.TXT") + " " + dir.file("X.MDF")), 1);
+  EXPECT_FALSE(rt::io::host_file_system().exists(dir.file("X.MDF")));
+  EXPECT_EQ(run("frobnicate"), 2);
+  EXPECT_NE(err.find("usage"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelv
