@@ -1,0 +1,194 @@
+#include "runtime/terminal/ncurses_terminal.hpp"
+
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <curses.h>
+
+#include "runtime/screen/cp437.hpp"
+#include "runtime/terminal/half_blocks.hpp"
+#include "runtime/terminal/terminal_colors.hpp"
+
+namespace kelv::rt {
+namespace {
+
+constexpr int kEscDelayMs = 25;
+bool g_active = false;
+
+void restore_terminal() {
+  if (g_active) {
+    g_active = false;
+    endwin();
+  }
+}
+
+extern "C" void on_fatal_signal(int sig) {
+  restore_terminal();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void install_signal_handlers() {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE})
+    std::signal(sig, on_fatal_signal);
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit(restore_terminal);
+  }
+}
+
+void put_char(int row, int col, char32_t ch, attr_t attrs, int pair) {
+  wchar_t w[2] = {wchar_t(ch), 0};
+  cchar_t cc;
+  setcchar(&cc, w, attrs, 0, &pair);
+  mvadd_wch(row, col, &cc);
+}
+
+}  // namespace
+
+NcursesTerminal::NcursesTerminal(Clock& clock) : clock_(clock) {
+  std::setlocale(LC_ALL, "");
+  initscr();
+  g_active = true;
+  install_signal_handlers();
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);
+  meta(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  const char* no_color = std::getenv("NO_COLOR");
+  if (has_colors() && !(no_color && *no_color)) {
+    start_color();
+    colour_ = true;
+    colours_ = COLORS;
+  }
+  curs_set(0);
+}
+
+NcursesTerminal::~NcursesTerminal() { restore_terminal(); }
+
+bool NcursesTerminal::fits() const { return LINES >= kScreenRows && COLS >= kScreenCols; }
+
+int NcursesTerminal::pair(int fg, int bg) {
+  int p = alloc_pair(fg, bg);
+  return p < 0 ? 0 : p;
+}
+
+int NcursesTerminal::picture_colour(std::uint32_t rgb) const {
+  if (colours_ >= 0x1000000) return int(rgb);
+  if (colours_ >= 256) return nearest_256(rgb);
+  return nearest_ansi(rgb, colours_ >= 16 ? 16 : 8);
+}
+
+void NcursesTerminal::present(const Frame& frame) {
+  last_ = frame;
+  if (!suspended_) draw();
+}
+
+void NcursesTerminal::draw() {
+  erase();
+  if (!fits()) {
+    curs_set(0);
+    std::string notice = "Please enlarge the terminal to 80x25";
+    mvaddnstr(0, 0, notice.c_str(), COLS);
+  } else if (const auto* text = std::get_if<TextFrame>(&last_)) {
+    draw_text(*text);
+  } else if (const auto* pixels = std::get_if<PixelFrame>(&last_)) {
+    draw_pixels(*pixels);
+  } else {
+    curs_set(0);
+  }
+  refresh();
+}
+
+void NcursesTerminal::draw_text(const TextFrame& f) {
+  StyleMode mode = f.monochrome ? StyleMode::Monochrome : colour_ ? StyleMode::Colour : StyleMode::NoColour;
+  for (int r = 0; r < kScreenRows; ++r)
+    for (int c = 0; c < kScreenCols; ++c) {
+      const Cell& cell = f.at(r, c);
+      CellStyle s = cell_style(cell.attr, mode);
+      attr_t attrs = A_NORMAL;
+      int p = 0;
+      if (mode == StyleMode::Colour) {
+        int fg = s.fg, bg = s.bg;
+        if (colours_ < 16) {
+          if (fg & 8) attrs |= A_BOLD;
+          fg &= 7;
+          bg &= 7;
+        }
+        p = pair(fg, bg);
+      }
+      if (s.bold) attrs |= A_BOLD;
+      if (s.underline) attrs |= A_UNDERLINE;
+      if (s.reverse) attrs |= A_REVERSE;
+      if (s.blink) attrs |= A_BLINK;
+      char32_t ch = s.invisible ? U' ' : cp437::to_unicode(cell.ch);
+      put_char(r, c, ch, attrs, p);
+    }
+  curs_set(f.cursor_visible ? 1 : 0);
+  move(f.cursor_row, f.cursor_col);
+}
+
+void NcursesTerminal::draw_pixels(const PixelFrame& p) {
+  curs_set(0);
+  auto cells = half_blocks(p, COLS, LINES);
+  for (int r = 0; r < LINES; ++r)
+    for (int c = 0; c < COLS; ++c) {
+      const HalfBlock& hb = cells[std::size_t(r * COLS + c)];
+      if (colour_) {
+        put_char(r, c, U'\u2580', A_NORMAL, pair(picture_colour(hb.top), picture_colour(hb.bottom)));
+      } else {
+        put_char(r, c, U' ', A_NORMAL, 0);
+      }
+    }
+}
+
+std::optional<int> NcursesTerminal::read_key(std::int64_t timeout_ms) {
+  std::int64_t deadline = clock_.now_ms() + (timeout_ms > 0 ? timeout_ms : 0);
+  for (;;) {
+    if (decoder_.has_key()) return decoder_.next_key();
+    int wait;
+    if (decoder_.pending()) wait = kEscDelayMs;
+    else if (timeout_ms < 0) wait = -1;
+    else wait = int(std::max<std::int64_t>(0, deadline - clock_.now_ms()));
+    timeout(wait);
+    int ch = getch();
+    if (ch == ERR) {
+      if (decoder_.pending()) {
+        decoder_.flush();
+        continue;
+      }
+      if (timeout_ms >= 0 && clock_.now_ms() >= deadline) return std::nullopt;
+      continue;
+    }
+    if (ch == KEY_RESIZE) {
+      draw();
+      continue;
+    }
+    if (ch >= 0 && ch < 256) decoder_.feed(std::uint8_t(ch));
+  }
+}
+
+void NcursesTerminal::bell() { beep(); }
+
+void NcursesTerminal::suspend() {
+  if (suspended_) return;
+  suspended_ = true;
+  def_prog_mode();
+  endwin();
+}
+
+void NcursesTerminal::resume() {
+  if (!suspended_) return;
+  suspended_ = false;
+  reset_prog_mode();
+  clearok(stdscr, TRUE);
+  draw();
+}
+
+}  // namespace kelv::rt
