@@ -61,7 +61,8 @@ class Screen {
   const Cell& at(int row, int col) const { return frame_.at(row, col); }
   // Row row as UTF-8 text (80 characters, trailing blanks kept).
   std::string row_text(int row) const;
-  // The whole screen as 25 UTF-8 lines joined with '\n', trailing blanks removed.
+  // The whole screen as UTF-8 lines joined with '\n', trailing blanks and empty rows
+  // removed (text_dump).
   std::string dump() const;
 
   // Hands the current cells to the sink when anything changed since the last refresh.

@@ -18,6 +18,7 @@ std::string text_dump(const TextFrame& frame) {
     if (r) out += '\n';
     out += line;
   }
+  while (!out.empty() && out.back() == '\n') out.pop_back();
   return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A text frame as 25 UTF-8 lines joined with '\n', trailing blanks removed: the form
+// A text frame as 25 UTF-8 lines joined with '\n', trailing blanks and empty
+// rows removed: the form
 // golden screen dumps are compared in.
 
 #include <string>
