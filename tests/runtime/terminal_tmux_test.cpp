@@ -1,0 +1,77 @@
+// The ncurses backend in a real terminal: a demo program under a private tmux server at
+// 80x25 shows its frame, its colours and the codes of two function keys.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "support/temp_dir.hpp"
+
+namespace {
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen((command + " 2>/dev/null").c_str(), "r")) {
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+class TmuxSession {
+ public:
+  explicit TmuxSession(const std::string& socket) : tmux_("tmux -u -f /dev/null -S " + socket) {}
+  ~TmuxSession() { run(tmux_ + " kill-server"); }
+  void start(const std::string& program) {
+    run(tmux_ + " new-session -d -x 80 -y 25 -s demo 'env LANG=C.UTF-8 LC_ALL=C.UTF-8 "
+                "ASAN_OPTIONS=detect_leaks=0 TERM=tmux-256color " + program + "'");
+  }
+  void keys(const std::string& names) { run(tmux_ + " send-keys -t demo " + names); }
+  std::string screen(bool escapes = false) {
+    return run(tmux_ + " capture-pane -p " + (escapes ? "-e " : "") + "-t demo");
+  }
+  // Polls the screen until it contains text (up to 10 s).
+  bool shows(const std::string& text) {
+    for (int i = 0; i < 200; ++i) {
+      if (screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+ private:
+  std::string tmux_;
+};
+
+TEST(TerminalTmux, FrameColourAndFunctionKeys) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  kelv::test::TempDir dir;
+  TmuxSession tmux(dir.file("socket"));
+  tmux.start(KELV_TERMINAL_DEMO);
+  ASSERT_TRUE(tmux.shows("Ready")) << tmux.screen();
+
+  std::string text = tmux.screen();
+  EXPECT_NE(text.find("╔═══"), std::string::npos) << text;
+  EXPECT_NE(text.find("║  Terminal check ░▒▓"), std::string::npos) << text;
+  EXPECT_NE(text.find("╚═══"), std::string::npos) << text;
+
+  std::string coloured = tmux.screen(true);
+  // W+/B: bright white on blue, which ANSI numbers 4 (CGA numbers it 1).
+  bool blue = coloured.find("44m") != std::string::npos || coloured.find(";44") != std::string::npos ||
+              coloured.find("48;5;4m") != std::string::npos;
+  EXPECT_TRUE(blue) << coloured;
+
+  tmux.keys("F2");
+  ASSERT_TRUE(tmux.shows("Keys: -1")) << tmux.screen();
+  tmux.keys("F10");
+  ASSERT_TRUE(tmux.shows("Keys: -1 -9")) << tmux.screen();
+  tmux.keys("Escape");
+  EXPECT_TRUE(tmux.shows("Keys: -1 -9 27")) << "a lone Esc after its short delay";
+  tmux.keys("q");
+}
+
+}  // namespace
