@@ -124,6 +124,25 @@ TEST_F(Form, ScrollingFieldShowsAWindowOfTheValue) {
   EXPECT_EQ(s.text(10, 57, 3), "   ") << "nothing written past the 20 columns";
 }
 
+TEST_F(Form, NumericFieldsClearOnTheFirstKeyAndStoreTheNumber) {
+  double positions[2] = {5, 12};
+  s.reader.get(7, 58, positions[0], "99");
+  s.reader.get(8, 58, positions[1], "99");
+  EXPECT_EQ(s.text(7, 58, 2), " 5");
+  s.terminal.type({'3', kEnter, kRight, '4', kEnter});
+  s.reader.read("REMAKE");
+  EXPECT_EQ(positions[0], 3);
+  EXPECT_EQ(positions[1], 14) << "after a cursor key the digits are overwritten in place";
+  EXPECT_EQ(s.text(7, 58, 2), " 3");
+
+  double price = 2.5;
+  s.reader.get(0, 0, price, "999.99");
+  EXPECT_EQ(s.text(0, 0, 6), "  2.50");
+  s.terminal.type({'1', '2', '3', '4', '5', kEnter});
+  s.reader.read("TEST");
+  EXPECT_EQ(price, 123.45) << "the point is skipped like any literal";
+}
+
 TEST_F(Form, HotKeySeesTheValueBeingTypedAndMayChangeIt) {
   add_fields();
   std::string seen;

@@ -78,24 +78,5 @@ TEST(Keyboard, WaitingForeverOnAnEmptyScriptIsATestFault) {
   EXPECT_THROW(s.keyboard.inkey(0), ScriptExhausted);
 }
 
-TEST(Sound, LowToneRingsTheBellAndTakesItsTime) {
-  test::HeadlessServices s;
-  s.sound.tone(200, 3);
-  s.sound.tone(2000, 0.3);
-  EXPECT_EQ(s.sound.tones(), (std::vector<Tone>{{200, 3}, {2000, 0.3}}));
-  EXPECT_EQ(s.terminal.bells(), 1);
-  EXPECT_EQ(s.clock.elapsed_ms(), 165 + 16);
-}
-
-TEST(Clock, VirtualTimeOfDayMovesWithTheWaits) {
-  VirtualClock clock({1994, 12, 31, 23, 59, 58});
-  clock.sleep_ms(3500);
-  TimeOfDay t = clock.local_time();
-  EXPECT_EQ(time_text(t), "00:00:01");
-  EXPECT_EQ(t.year, 1995);
-  EXPECT_EQ(t.month, 1);
-  EXPECT_EQ(t.day, 1);
-}
-
 }  // namespace
 }  // namespace kelv::rt

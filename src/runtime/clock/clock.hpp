@@ -25,5 +25,7 @@ class Clock {
 
 // "hh:mm:ss" of t, as the TIME() function gives it.
 std::string time_text(const TimeOfDay& t);
+// "mm/dd/yy" of t, as DATE() shows in the American date format.
+std::string date_text(const TimeOfDay& t);
 
 }  // namespace kelv::rt

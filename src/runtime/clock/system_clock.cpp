@@ -23,10 +23,4 @@ void SystemClock::sleep_ms(std::int64_t ms) {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-std::string time_text(const TimeOfDay& t) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
-  return buf;
-}
-
 }  // namespace kelv::rt

@@ -1,6 +1,10 @@
 #include "runtime/input/reader.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include "runtime/keyboard/key_codes.hpp"
 
@@ -8,6 +12,30 @@ namespace kelv::rt {
 namespace {
 
 enum class Leave { Stay, Next, Previous, First, End, Escape };
+
+// A number as a numeric field shows it: right-aligned in the picture's width with the
+// picture's decimals; asterisks when it does not fit.
+std::string number_text(double v, const Picture& picture) {
+  int width = picture.has_template() ? picture.width(0) : 10;
+  int decimals = 0;
+  if (picture.has_template()) {
+    bool after_point = false;
+    for (int i = 0; i < width; ++i) {
+      if (picture.literal(i) == '.') after_point = true;
+      else if (after_point) ++decimals;
+    }
+  }
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, v);
+  std::string text = buf;
+  if (int(text.size()) > width) text.assign(std::size_t(width), '*');
+  return text;
+}
+
+std::optional<char> number_char(char c) {
+  if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' || c == ' ') return c;
+  return std::nullopt;
+}
 
 bool cursor_key(int k) {
   switch (k) {
@@ -80,13 +108,13 @@ class Reader::Editor {
       default: break;
     }
     if (k < 32 || k > 255) return Leave::Stay;
-    if (first && f_.picture.clear_on_first_key() && !cursor_key(k)) {
+    if (first && (f_.picture.clear_on_first_key() || f_.number) && !cursor_key(k)) {
       for (int i = 0; i < width(); ++i)
         if (f_.picture.editable(i)) buf_[std::size_t(i)] = ' ';
       move_to(first_editable());
     }
     if (past_end_ || width() == 0) return Leave::Stay;
-    auto c = f_.picture.accept(pos_, char(k));
+    auto c = f_.number ? number_char(char(k)) : f_.picture.accept(pos_, char(k));
     if (!c) return Leave::Stay;
     if (modes_.insert) {
       int end = pos_;
@@ -152,6 +180,7 @@ Reader::Reader(Screen& screen, Keyboard& keyboard, InputModes& modes)
     : screen_(screen), keyboard_(keyboard), modes_(modes) {}
 
 std::string Reader::buffer_of(const Field& f) const {
+  if (f.number) return number_text(*f.number, f.picture);
   int w = f.picture.width(int(f.value->size()));
   std::string b = f.value->substr(0, std::size_t(w));
   b.resize(std::size_t(w), ' ');
@@ -166,8 +195,24 @@ void Reader::show(const Field& f, const std::string& buffer, int scroll) const {
   screen_.say(f.row, f.col, shown, f.attr);
 }
 
+void Reader::store(const Field& f, const std::string& buffer) {
+  if (f.number) {
+    std::string digits;
+    for (char c : buffer)
+      if (c != ' ') digits += c;
+    *f.number = std::strtod(digits.c_str(), nullptr);
+  }
+  else *f.value = buffer;
+}
+
+void Reader::get(int row, int col, double& value, std::string_view picture, std::string name) {
+  Field f{row, col, nullptr, &value, Picture(picture), std::move(name), screen_.color_spec().enhanced()};
+  show(f, buffer_of(f), 0);
+  fields_.push_back(std::move(f));
+}
+
 void Reader::get(int row, int col, std::string& value, std::string_view picture, std::string name) {
-  Field f{row, col, &value, Picture(picture), std::move(name), screen_.color_spec().enhanced()};
+  Field f{row, col, &value, nullptr, Picture(picture), std::move(name), screen_.color_spec().enhanced()};
   show(f, buffer_of(f), 0);
   fields_.push_back(std::move(f));
 }
@@ -181,8 +226,8 @@ int Reader::read(std::string_view procedure) {
   for (;;) {
     Field& f = fields[i];
     Editor ed(f, buffer_of(f), modes_);
-    auto store = [&] { *f.value = ed.buffer(); };
-    Wait wait{std::string(procedure), f.name, store};
+    auto keep = [&] { store(f, ed.buffer()); };
+    Wait wait{std::string(procedure), f.name, keep};
     Leave leave = Leave::Stay;
     while (leave == Leave::Stay) {
       ed.settle_scroll();
@@ -197,8 +242,8 @@ int Reader::read(std::string_view procedure) {
       leave = ed.apply(k);
       ending = k;
     }
-    store();
-    show(f, ed.buffer(), 0);
+    keep();
+    show(f, buffer_of(f), 0);
     switch (leave) {
       case Leave::Next:
         if (i + 1 < fields.size()) {

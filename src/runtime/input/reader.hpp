@@ -28,6 +28,10 @@ class Reader {
   // told is being read.
   void get(int row, int col, std::string& value, std::string_view picture = "",
            std::string name = "");
+  // The same over a number: shown right-aligned in the picture's width (10 columns and
+  // the picture's decimals without one); the first key that is not a cursor key clears
+  // the field, and the number typed is stored when the field is left.
+  void get(int row, int col, double& value, std::string_view picture = "", std::string name = "");
   // READ: edits the pending fields, then drops them. procedure is the name hot keys are
   // told is waiting. Returns the key that ended the read (LASTKEY); 0 with no fields.
   int read(std::string_view procedure);
@@ -38,7 +42,8 @@ class Reader {
  private:
   struct Field {
     int row, col;
-    std::string* value;
+    std::string* value;  // a text field, or
+    double* number;      // a numeric one
     Picture picture;
     std::string name;
     std::uint8_t attr;
@@ -47,6 +52,7 @@ class Reader {
 
   void show(const Field& f, const std::string& buffer, int scroll) const;
   std::string buffer_of(const Field& f) const;
+  static void store(const Field& f, const std::string& buffer);
 
   Screen& screen_;
   Keyboard& keyboard_;

@@ -1,6 +1,7 @@
 #include "runtime/terminal/ncurses_terminal.hpp"
 
 #include <clocale>
+#include <langinfo.h>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -41,9 +42,44 @@ void install_signal_handlers() {
   }
 }
 
-void put_char(int row, int col, char32_t ch, attr_t attrs, int pair) {
-  wchar_t w[2] = {wchar_t(ch), 0};
+// Without a UTF-8 locale the line and block characters go out as the terminal's own
+// line drawing (double lines as single: few line-drawing sets have them); other
+// characters beyond ASCII as '?'.
+const cchar_t* line_drawing(char32_t ch) {
+  switch (ch) {
+    case U'\u250C': case U'\u2552': case U'\u2553': case U'\u2554': return WACS_ULCORNER;
+    case U'\u2510': case U'\u2555': case U'\u2556': case U'\u2557': return WACS_URCORNER;
+    case U'\u2514': case U'\u2558': case U'\u2559': case U'\u255A': return WACS_LLCORNER;
+    case U'\u2518': case U'\u255B': case U'\u255C': case U'\u255D': return WACS_LRCORNER;
+    case U'\u2500': case U'\u2550': return WACS_HLINE;
+    case U'\u2502': case U'\u2551': return WACS_VLINE;
+    case U'\u251C': case U'\u255E': case U'\u255F': case U'\u2560': return WACS_LTEE;
+    case U'\u2524': case U'\u2561': case U'\u2562': case U'\u2563': return WACS_RTEE;
+    case U'\u252C': case U'\u2564': case U'\u2565': case U'\u2566': return WACS_TTEE;
+    case U'\u2534': case U'\u2567': case U'\u2568': case U'\u2569': return WACS_BTEE;
+    case U'\u253C': case U'\u256A': case U'\u256B': case U'\u256C': return WACS_PLUS;
+    case U'\u2591': case U'\u2592': return WACS_CKBOARD;
+    case U'\u2593': return WACS_BOARD;
+    case U'\u2588': case U'\u2580': case U'\u2584': case U'\u258C': case U'\u2590': return WACS_BLOCK;
+    default: return nullptr;
+  }
+}
+
+void put_char(int row, int col, char32_t ch, attr_t attrs, int pair, bool utf8) {
   cchar_t cc;
+  if (!utf8 && ch >= 0x80) {
+    if (const cchar_t* line = line_drawing(ch)) {
+      wchar_t w[CCHARW_MAX + 1] = {};
+      attr_t line_attrs = 0;
+      short unused = 0;
+      getcchar(line, w, &line_attrs, &unused, nullptr);
+      setcchar(&cc, w, attrs | line_attrs, 0, &pair);
+      mvadd_wch(row, col, &cc);
+      return;
+    }
+    ch = U'?';
+  }
+  wchar_t w[2] = {wchar_t(ch), 0};
   setcchar(&cc, w, attrs, 0, &pair);
   mvadd_wch(row, col, &cc);
 }
@@ -52,6 +88,7 @@ void put_char(int row, int col, char32_t ch, attr_t attrs, int pair) {
 
 NcursesTerminal::NcursesTerminal(Clock& clock) : clock_(clock) {
   std::setlocale(LC_ALL, "");
+  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   initscr();
   g_active = true;
   install_signal_handlers();
@@ -94,8 +131,8 @@ void NcursesTerminal::draw() {
   erase();
   if (!fits()) {
     curs_set(0);
-    std::string notice = "Please enlarge the terminal to 80x25";
-    mvaddnstr(0, 0, notice.c_str(), COLS);
+    const char* notice = "Please enlarge the terminal to 80x25";
+    mvaddnstr(0, 0, notice, COLS);
   } else if (const auto* text = std::get_if<TextFrame>(&last_)) {
     draw_text(*text);
   } else if (const auto* pixels = std::get_if<PixelFrame>(&last_)) {
@@ -128,7 +165,7 @@ void NcursesTerminal::draw_text(const TextFrame& f) {
       if (s.reverse) attrs |= A_REVERSE;
       if (s.blink) attrs |= A_BLINK;
       char32_t ch = s.invisible ? U' ' : cp437::to_unicode(cell.ch);
-      put_char(r, c, ch, attrs, p);
+      put_char(r, c, ch, attrs, p, utf8_);
     }
   curs_set(f.cursor_visible ? 1 : 0);
   move(f.cursor_row, f.cursor_col);
@@ -141,9 +178,9 @@ void NcursesTerminal::draw_pixels(const PixelFrame& p) {
     for (int c = 0; c < COLS; ++c) {
       const HalfBlock& hb = cells[std::size_t(r * COLS + c)];
       if (colour_) {
-        put_char(r, c, U'\u2580', A_NORMAL, pair(picture_colour(hb.top), picture_colour(hb.bottom)));
+        put_char(r, c, U'\u2580', A_NORMAL, pair(picture_colour(hb.top), picture_colour(hb.bottom)), utf8_);
       } else {
-        put_char(r, c, U' ', A_NORMAL, 0);
+        put_char(r, c, U' ', A_NORMAL, 0, utf8_);
       }
     }
 }

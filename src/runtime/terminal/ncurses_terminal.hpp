@@ -44,6 +44,7 @@ class NcursesTerminal : public Terminal {
   bool colour_ = false;
   int colours_ = 0;
   bool suspended_ = false;
+  bool utf8_ = true;  // the locale encodes UTF-8
 };
 
 }  // namespace kelv::rt
