@@ -25,19 +25,22 @@ TEST(Keyboard, TimedWaitsCostOnlyVirtualTime) {
 
 TEST(Keyboard, StuffedKeysComeFirstAndReplaceTheBuffer) {
   test::HeadlessServices s;
+  s.terminal.type_ahead({'x'});
   s.terminal.type({'t'});
   s.keyboard.stuff("ab");
   s.keyboard.stuff(std::vector<int>{key::kEnter});
   EXPECT_EQ(s.keyboard.inkey(0), key::kEnter);
-  EXPECT_EQ(s.keyboard.inkey(0), 't');
+  EXPECT_EQ(s.keyboard.inkey(0), 't') << "KEYBOARD also dropped the key typed ahead";
 }
 
 TEST(Keyboard, TypeAheadKeepsOneKey) {
   test::HeadlessServices s;
   s.keyboard.set_typeahead(1);
+  s.keyboard.stuff(std::vector<int>{'s'});
   s.terminal.type_ahead({'a', 'b', 'c'});
   s.terminal.type({'d'});
-  EXPECT_EQ(s.keyboard.inkey(0), 'a');
+  EXPECT_EQ(s.keyboard.inkey(0), 's');
+  EXPECT_EQ(s.keyboard.inkey(0), 'a') << "a stuffed key takes no room from typed ones";
   EXPECT_EQ(s.keyboard.inkey(0), 'd');
 }
 

@@ -8,17 +8,19 @@ Keyboard::Keyboard(KeySource& source, Clock& clock) : source_(source), clock_(cl
 
 void Keyboard::absorb_typed() {
   while (auto k = source_.read_key(0)) {
-    if (buffer_.size() < typeahead_) buffer_.push_back(*k);
+    if (typed_.size() < typeahead_) typed_.push_back(*k);
   }
 }
 
 bool Keyboard::take(std::int64_t timeout_ms, int& key) {
   if (before_wait_) before_wait_();
   absorb_typed();
-  if (!buffer_.empty()) {
-    key = buffer_.front();
-    buffer_.pop_front();
-    return true;
+  for (auto* queue : {&stuffed_, &typed_}) {
+    if (!queue->empty()) {
+      key = queue->front();
+      queue->pop_front();
+      return true;
+    }
   }
   if (timeout_ms == 0) return false;
   std::int64_t deadline = clock_.now_ms() + timeout_ms;
@@ -65,8 +67,8 @@ int Keyboard::wait_key(const Wait& wait, double seconds) {
 }
 
 void Keyboard::stuff(const std::vector<int>& keys) {
-  buffer_.clear();
-  buffer_.insert(buffer_.end(), keys.begin(), keys.end());
+  clear();
+  stuffed_.assign(keys.begin(), keys.end());
 }
 
 void Keyboard::stuff(std::string_view text) {
@@ -76,7 +78,8 @@ void Keyboard::stuff(std::string_view text) {
 }
 
 void Keyboard::clear() {
-  buffer_.clear();
+  stuffed_.clear();
+  typed_.clear();
   while (source_.read_key(0)) {
   }
 }

@@ -61,7 +61,8 @@ class Keyboard {
   void stuff(std::string_view text);
   // CLEAR TYPEAHEAD: empties the buffer.
   void clear();
-  // How many typed keys are kept while no wait takes them (at least 1).
+  // How many typed keys are kept while no wait takes them (at least 1); stuffed keys
+  // do not count.
   void set_typeahead(std::size_t keys);
 
   // SET KEY key TO procedure; an empty function unbinds.
@@ -79,7 +80,8 @@ class Keyboard {
 
   KeySource& source_;
   Clock& clock_;
-  std::deque<int> buffer_;
+  std::deque<int> stuffed_;  // KEYBOARD keys, taken before typed ones
+  std::deque<int> typed_;    // keys typed while no wait took them
   std::size_t typeahead_ = 15;
   std::map<int, HotKey> hot_keys_;
   std::function<void()> before_wait_;

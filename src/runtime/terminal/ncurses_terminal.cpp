@@ -1,5 +1,6 @@
 #include "runtime/terminal/ncurses_terminal.hpp"
 
+#include <algorithm>
 #include <clocale>
 #include <langinfo.h>
 #include <csignal>
@@ -192,7 +193,7 @@ std::optional<int> NcursesTerminal::read_key(std::int64_t timeout_ms) {
     int wait;
     if (decoder_.pending()) wait = kEscDelayMs;
     else if (timeout_ms < 0) wait = -1;
-    else wait = int(std::max<std::int64_t>(0, deadline - clock_.now_ms()));
+    else wait = int(std::clamp<std::int64_t>(deadline - clock_.now_ms(), 0, 1 << 30));
     timeout(wait);
     int ch = getch();
     if (ch == ERR) {
