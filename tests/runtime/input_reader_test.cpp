@@ -57,6 +57,11 @@ TEST_F(Form, ConfirmKeepsTheCursorInAFullField) {
   EXPECT_EQ(s.reader.read("TEST"), kPgDn);
   EXPECT_EQ(b, "56") << "the third digit was refused, not carried to another field";
   EXPECT_EQ(a, "Qbc  ") << "Up went back to the first field";
+
+  add_fields();
+  s.terminal.type({kDown, '7', '8', kBackspace, '9', kEnter});
+  s.reader.read("TEST");
+  EXPECT_EQ(b, "79") << "Backspace in a full field takes back the last digit";
 }
 
 TEST_F(Form, WithoutConfirmTypingPastTheEndMovesOn) {

@@ -155,7 +155,12 @@ TEST_F(ToolkitTest, PopmenuMessageBoxStandsWithoutWaiting) {
             "                        ║                                ║\n"
             "                        ║                                ║\n"
             "                        ╚════════════════════════════════╝");
-  EXPECT_EQ(s.attr(15, 26), 0x00) << "shadow row";
+  EXPECT_EQ(s.screen.attributes(13, 55, 15, 59),
+            "70 70 70 00 00\n"
+            "70 70 70 00 00\n"
+            "00 00 00 00 00")
+      << "window in N/W, its shadow in N/N";
+  EXPECT_EQ(s.screen.attributes(15, 24, 15, 26), "07 07 00") << "the shadow row starts two columns in";
   EXPECT_NE(ui.held().find("mainhold"), nullptr) << "the entry stays for the next menu";
   EXPECT_EQ(s.screen.color(), MENUCOLOR);
 }

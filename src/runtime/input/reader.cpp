@@ -91,7 +91,10 @@ class Reader::Editor {
       case key::kEnd: move_to(end_of_text()); return Leave::Stay;
       case key::kIns: modes_.insert = !modes_.insert; return Leave::Stay;
       case key::kBackspace:
-        if (int p = prev_editable(pos_); p < pos_ && p >= 0 && f_.picture.editable(p)) {
+        if (past_end_) {  // the cursor stands after the last character typed
+          past_end_ = false;
+          erase_at(pos_);
+        } else if (int p = prev_editable(pos_); p < pos_ && p >= 0 && f_.picture.editable(p)) {
           move_to(p);
           erase_at(p);
         }

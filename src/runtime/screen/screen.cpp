@@ -105,6 +105,10 @@ std::string Screen::row_text(int row) const { return rt::row_text(frame_, row); 
 
 std::string Screen::dump() const { return text_dump(frame_); }
 
+std::string Screen::attributes(int top, int left, int bottom, int right) const {
+  return attr_dump(frame_, top, left, bottom, right);
+}
+
 void Screen::refresh() {
   if (dirty_) repaint();
 }

@@ -64,6 +64,8 @@ class Screen {
   // The whole screen as UTF-8 lines joined with '\n', trailing blanks and empty rows
   // removed (text_dump).
   std::string dump() const;
+  // The attributes of the rectangle as attr_dump gives them.
+  std::string attributes(int top, int left, int bottom, int right) const;
 
   // Hands the current cells to the sink when anything changed since the last refresh.
   void refresh();

@@ -22,4 +22,19 @@ std::string text_dump(const TextFrame& frame) {
   return out;
 }
 
+std::string attr_dump(const TextFrame& frame, int top, int left, int bottom, int right) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (int r = top; r <= bottom; ++r) {
+    if (r > top) out += '\n';
+    for (int c = left; c <= right; ++c) {
+      std::uint8_t a = frame.at(r, c).attr;
+      if (c > left) out += ' ';
+      out += hex[a >> 4];
+      out += hex[a & 15];
+    }
+  }
+  return out;
+}
+
 }  // namespace kelv::rt
