@@ -10,6 +10,7 @@
 
 #include <curses.h>
 
+#include "runtime/error/error.hpp"
 #include "runtime/screen/cp437.hpp"
 #include "runtime/terminal/half_blocks.hpp"
 #include "runtime/terminal/terminal_colors.hpp"
@@ -90,7 +91,10 @@ void put_char(int row, int col, char32_t ch, attr_t attrs, int pair, bool utf8) 
 NcursesTerminal::NcursesTerminal(Clock& clock) : clock_(clock) {
   std::setlocale(LC_ALL, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  initscr();
+  if (g_active) raise({ErrorKind::Misc, "the terminal is already in use", "TERMINAL", {}});
+  const char* term = std::getenv("TERM");
+  if (!newterm(nullptr, stdout, stdin))
+    raise({ErrorKind::Misc, "cannot drive this terminal", "TERMINAL", {term ? term : ""}});
   g_active = true;
   install_signal_handlers();
   raw();

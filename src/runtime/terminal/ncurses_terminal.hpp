@@ -18,7 +18,8 @@ namespace kelv::rt {
 
 class NcursesTerminal : public Terminal {
  public:
-  // Takes over the host terminal. Only one may exist at a time.
+  // Takes over the host terminal. Only one may exist at a time; raises a Misc error
+  // when TERM names no terminal curses knows.
   explicit NcursesTerminal(Clock& clock);
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
