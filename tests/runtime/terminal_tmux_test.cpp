@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -26,9 +29,19 @@ class TmuxSession {
  public:
   explicit TmuxSession(const std::string& socket) : tmux_("tmux -u -f /dev/null -S " + socket) {}
   ~TmuxSession() { run(tmux_ + " kill-server"); }
-  void start(const std::string& program) {
-    run(tmux_ + " new-session -d -x 80 -y 25 -s demo 'env LANG=C.UTF-8 LC_ALL=C.UTF-8 "
-                "ASAN_OPTIONS=detect_leaks=0 TERM=tmux-256color " + program + "'");
+  // Runs program in the pane; then, when `after` is given, that shell command.
+  void start(const std::string& program, const std::string& after = "") {
+    std::string command = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 "
+                          "TERM=tmux-256color " + program;
+    command = after.empty() ? "exec " + command : command + "; " + after;
+    run(tmux_ + " new-session -d -x 80 -y 25 -s demo '" + command + "'");
+    run(tmux_ + " set-option -t demo remain-on-exit on");
+  }
+  // A tmux format of the pane, such as "#{pane_dead}".
+  std::string pane(const std::string& format) {
+    std::string out = run(tmux_ + " display-message -p -t demo '" + format + "'");
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
   }
   void keys(const std::string& names) { run(tmux_ + " send-keys -t demo " + names); }
   std::string screen(bool escapes = false) {
@@ -72,6 +85,25 @@ TEST(TerminalTmux, FrameColourAndFunctionKeys) {
   tmux.keys("Escape");
   EXPECT_TRUE(tmux.shows("Keys: -1 -9 27")) << "a lone Esc after its short delay";
   tmux.keys("q");
+}
+
+TEST(TerminalTmux, SignalPutsTheTerminalBack) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  kelv::test::TempDir dir;
+  TmuxSession tmux(dir.file("socket"));
+  std::string modes = dir.file("stty.txt");
+  tmux.start(KELV_TERMINAL_DEMO, "stty -a >" + modes);
+  ASSERT_TRUE(tmux.shows("Ready")) << tmux.screen();
+  std::string demo = run("ps -o pid= --ppid " + tmux.pane("#{pane_pid}"));
+  ASSERT_FALSE(demo.empty());
+  // Abort, as an uncaught exception ends a program (curses itself catches TERM and INT).
+  run("kill -ABRT " + demo);
+  for (int i = 0; i < 200 && tmux.pane("#{pane_dead}") != "1"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::istringstream stty(run("cat " + modes));
+  std::set<std::string> flags{std::istream_iterator<std::string>(stty), {}};
+  for (const char* flag : {"icanon", "echo", "isig"})
+    EXPECT_TRUE(flags.count(flag)) << "the terminal was left raw: no " << flag;
 }
 
 }  // namespace
