@@ -22,6 +22,7 @@ class HeldWindows {
   const HeldWindow* find(std::string_view name) const;
   // Drops the entry of hold (nothing when there is none).
   void release(std::string_view name);
+  // How many entries the table holds.
   std::size_t size() const { return entries_.size(); }
 
  private:

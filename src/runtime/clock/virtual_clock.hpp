@@ -11,6 +11,7 @@ class VirtualClock : public Clock {
   // Starts at steady time 0 and the given time of day.
   explicit VirtualClock(TimeOfDay start = {1994, 6, 1, 12, 0, 0});
 
+  // The virtual milliseconds that have passed.
   std::int64_t now_ms() override { return now_ms_; }
   // The start time of day moved on by the virtual time that has passed.
   TimeOfDay local_time() override;

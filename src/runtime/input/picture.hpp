@@ -12,6 +12,8 @@ namespace kelv::rt {
 
 class Picture {
  public:
+  // Parses text; the function part ends at a blank or at the first character that is
+  // no function letter, and the template follows.
   explicit Picture(std::string_view text = "");
 
   // @K: the field clears when the first key typed is not a cursor key.
@@ -26,6 +28,7 @@ class Picture {
   std::optional<char> accept(int pos, char c) const;
   // The literal the template shows at pos, when pos is not editable.
   char literal(int pos) const { return template_[std::size_t(pos)]; }
+  // True when the picture has a template (else every position takes any character).
   bool has_template() const { return !template_.empty(); }
 
  private:

@@ -37,6 +37,7 @@ class Reader {
   int read(std::string_view procedure);
   // CLEAR GETS: drops the pending fields unread.
   void clear_gets() { fields_.clear(); }
+  // True while fields wait to be read.
   bool has_gets() const { return !fields_.empty(); }
 
  private:

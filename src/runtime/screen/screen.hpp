@@ -26,6 +26,7 @@ class Screen {
   std::string set_color(std::string_view text);
   // The colour string in force.
   const std::string& color() const { return color_.text; }
+  // The colour in force as attributes (standard, enhanced, ...).
   const ColorSpec& color_spec() const { return color_; }
 
   // Writes text (code page 437) from (row, col) in the standard colour; the cursor
@@ -46,19 +47,25 @@ class Screen {
   std::string save(int top, int left, int bottom, int right) const;
   // Puts an image made by save() back at the rectangle; cells the image lacks stay.
   void restore(int top, int left, int bottom, int right, std::string_view image);
+  // save() and restore() of the whole screen.
   std::string save_all() const { return save(0, 0, kScreenRows - 1, kScreenCols - 1); }
   void restore_all(std::string_view image) { restore(0, 0, kScreenRows - 1, kScreenCols - 1, image); }
 
+  // Moves the cursor (kept on the screen); ROW() and COL() read it back.
   void set_cursor(int row, int col);
   int cursor_row() const { return frame_.cursor_row; }
   int cursor_col() const { return frame_.cursor_col; }
+  // Shows or hides the cursor; cursor_visible() tells which.
   void show_cursor(bool on);
   bool cursor_visible() const { return frame_.cursor_visible; }
 
   // Attributes are read as a monochrome adapter shows them.
   void set_monochrome(bool on);
 
+  // The cell at (row, col), which must be on the screen.
   const Cell& at(int row, int col) const { return frame_.at(row, col); }
+  // All cells with the cursor, as refresh() hands them over.
+  const TextFrame& frame() const { return frame_; }
   // Row row as UTF-8 text (80 characters, trailing blanks kept).
   std::string row_text(int row) const;
   // The whole screen as UTF-8 lines joined with '\n', trailing blanks and empty rows

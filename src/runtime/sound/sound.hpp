@@ -24,6 +24,7 @@ class Sound {
   // below, and waits for the tone's length.
   void tone(double frequency, double ticks);
 
+  // The tones sounded so far, oldest first; forget() empties the record.
   const std::vector<Tone>& tones() const { return tones_; }
   void forget() { tones_.clear(); }
 

@@ -29,14 +29,22 @@ class HeadlessTerminal : public Terminal {
   void type_ahead(const std::vector<int>& keys);
   // Text typed one key per character (code page 437 bytes).
   void type(std::string_view text);
+  // Scripted keys not yet taken.
   std::size_t keys_left() const { return script_.size(); }
 
+  // Keeps frame as the last one presented.
   void present(const Frame& frame) override;
+  // The next scripted key, moving the clock on by its delay (or by timeout_ms when it
+  // comes later). Throws ScriptExhausted for an endless wait with no key left.
   std::optional<int> read_key(std::int64_t timeout_ms) override;
+  // Counts the rings.
   void bell() override { ++bells_; }
+  // Record that a child program has the terminal.
   void suspend() override { suspended_ = true; }
   void resume() override { suspended_ = false; }
 
+  // The last frame presented (blank before the first), how many were, bells rung, and
+  // whether a child program has the terminal now.
   const Frame& last_frame() const { return frame_; }
   int frames() const { return frames_; }
   int bells() const { return bells_; }
