@@ -47,6 +47,23 @@ TEST(KeyboardDecoder, LoneEscWaitsForTheDelay) {
   EXPECT_EQ(decode("\x1b\x1b[B"), (std::vector<int>{key::kEsc, key::kDown}));
   EXPECT_EQ(decode("\x1b" "1x"), (std::vector<int>{key::alt_digit('1'), 'x'}));
   EXPECT_EQ(decode("\x1b[99~z"), std::vector<int>{'z'}) << "unknown sequences are dropped";
+  EXPECT_EQ(decode("\x1b[" + std::string(40, '1') + "~x", false), std::vector<int>{'x'})
+      << "an endless sequence is dropped without a flush";
+}
+
+TEST(KeyboardDecoder, AnyByteStreamGivesOnlyKeyCodes) {
+  std::uint32_t seed = 12345;
+  KeyDecoder d;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 1103515245 + 12345;
+    auto byte = std::uint8_t(seed >> 16);
+    d.feed(i % 7 == 0 ? 0x1b : i % 11 == 0 ? '[' : byte);
+    if (i % 97 == 0) d.flush();
+    while (d.has_key()) {
+      int k = d.next_key();
+      ASSERT_TRUE(k >= -41 && k <= 385) << k;
+    }
+  }
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ void KeyDecoder::feed(std::uint8_t byte) {
 }
 
 void KeyDecoder::flush() {
+  skipping_ = false;
   if (buffer_ == std::string(1, kEscChar)) keys_.push_back(key::kEsc);
   buffer_.clear();
 }
@@ -117,6 +118,11 @@ int KeyDecoder::next_key() {
 void KeyDecoder::decode() {
   while (!buffer_.empty()) {
     auto lead = static_cast<std::uint8_t>(buffer_[0]);
+    if (skipping_) {
+      skipping_ = !(lead >= 0x40 && lead <= 0x7E);
+      buffer_.erase(0, 1);
+      continue;
+    }
     if (lead == std::uint8_t(kEscChar)) {
       if (!decode_escape()) return;
       continue;
@@ -154,7 +160,14 @@ bool KeyDecoder::decode_escape() {
     std::size_t i = 2;
     while (i < buffer_.size() && (std::isdigit(static_cast<unsigned char>(buffer_[i])) || buffer_[i] == ';'))
       ++i;
-    if (i >= buffer_.size()) return false;
+    if (i >= buffer_.size()) {
+      if (buffer_.size() > 32) {  // no key is this long: drop it up to its final byte
+        buffer_.clear();
+        skipping_ = true;
+        return true;
+      }
+      return false;
+    }
     char final = buffer_[i];
     std::string params = buffer_.substr(2, i - 2);
     buffer_.erase(0, i + 1);

@@ -29,6 +29,7 @@ class KeyDecoder {
   bool decode_escape();  // true when buffer_ was consumed or must wait for more
 
   std::string buffer_;
+  bool skipping_ = false;  // inside an overlong sequence, up to its final byte
   std::deque<int> keys_;
 };
 
