@@ -85,6 +85,11 @@ TEST(TerminalTmux, FrameColourAndFunctionKeys) {
   tmux.keys("Escape");
   EXPECT_TRUE(tmux.shows("Keys: -1 -9 27")) << "a lone Esc after its short delay";
   tmux.keys("q");
+  for (int i = 0; i < 200 && tmux.pane("#{pane_dead}") != "1"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::string left = tmux.screen();
+  EXPECT_NE(left.find("Keys: -1 -9 27"), std::string::npos) << "the last screen stays after the end:\n" << left;
+  EXPECT_NE(left.find("╚═══"), std::string::npos) << left;
 }
 
 TEST(TerminalTmux, SignalPutsTheTerminalBack) {

@@ -5,6 +5,7 @@
 #include <langinfo.h>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "runtime/screen/cp437.hpp"
 #include "runtime/terminal/half_blocks.hpp"
 #include "runtime/terminal/terminal_colors.hpp"
+#include "runtime/terminal/terminfo_output.hpp"
 
 namespace kelv::rt {
 namespace {
@@ -112,7 +114,11 @@ NcursesTerminal::NcursesTerminal(Clock& clock) : clock_(clock) {
   curs_set(0);
 }
 
-NcursesTerminal::~NcursesTerminal() { restore_terminal(); }
+NcursesTerminal::~NcursesTerminal() {
+  if (!g_active) return;
+  if (!suspended_) leave_screen();
+  g_active = false;
+}
 
 bool NcursesTerminal::fits() const { return LINES >= kScreenRows && COLS >= kScreenCols; }
 
@@ -148,32 +154,66 @@ void NcursesTerminal::draw() {
   refresh();
 }
 
+NcursesTerminal::Look NcursesTerminal::look(const Cell& cell, bool monochrome) {
+  StyleMode mode = monochrome ? StyleMode::Monochrome : colour_ ? StyleMode::Colour : StyleMode::NoColour;
+  CellStyle s = cell_style(cell.attr, mode);
+  Look l;
+  if (mode == StyleMode::Colour) {
+    int fg = s.fg, bg = s.bg;
+    if (colours_ < 16) {
+      if (fg & 8) l.attrs |= A_BOLD;
+      fg &= 7;
+      bg &= 7;
+    }
+    l.pair = pair(fg, bg);
+  }
+  if (s.bold) l.attrs |= A_BOLD;
+  if (s.underline) l.attrs |= A_UNDERLINE;
+  if (s.reverse) l.attrs |= A_REVERSE;
+  if (s.blink) l.attrs |= A_BLINK;
+  l.ch = s.invisible ? U' ' : cp437::to_unicode(cell.ch);
+  return l;
+}
+
 void NcursesTerminal::draw_text(const TextFrame& f) {
-  StyleMode mode = f.monochrome ? StyleMode::Monochrome : colour_ ? StyleMode::Colour : StyleMode::NoColour;
   for (int r = 0; r < kScreenRows; ++r)
     for (int c = 0; c < kScreenCols; ++c) {
-      const Cell& cell = f.at(r, c);
-      CellStyle s = cell_style(cell.attr, mode);
-      attr_t attrs = A_NORMAL;
-      int p = 0;
-      if (mode == StyleMode::Colour) {
-        int fg = s.fg, bg = s.bg;
-        if (colours_ < 16) {
-          if (fg & 8) attrs |= A_BOLD;
-          fg &= 7;
-          bg &= 7;
-        }
-        p = pair(fg, bg);
-      }
-      if (s.bold) attrs |= A_BOLD;
-      if (s.underline) attrs |= A_UNDERLINE;
-      if (s.reverse) attrs |= A_REVERSE;
-      if (s.blink) attrs |= A_BLINK;
-      char32_t ch = s.invisible ? U' ' : cp437::to_unicode(cell.ch);
-      put_char(r, c, ch, attrs, p, utf8_);
+      Look l = look(f.at(r, c), f.monochrome);
+      put_char(r, c, l.ch, l.attrs, l.pair, utf8_);
     }
   curs_set(f.cursor_visible ? 1 : 0);
   move(f.cursor_row, f.cursor_col);
+}
+
+// As a DOS screen does, the last text frame stays on the terminal's normal screen when
+// the program leaves it, with the cursor where the frame had it.
+void NcursesTerminal::leave_screen() {
+  endwin();
+  const auto* f = std::get_if<TextFrame>(&last_);
+  auto cap = [](const char* name) -> const char* {
+    const char* v = tigetstr(name);
+    return v == reinterpret_cast<char*>(-1) ? nullptr : v;
+  };
+  const char* cup = cap("cup");
+  if (!f || !fits() || !cup) return;
+  put_capability(cap("clear"));
+  bool last_cell_scrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  for (int r = 0; r < kScreenRows; ++r) {
+    put_capability(tiparm(cup, r, 0));
+    for (int c = 0; c < kScreenCols; ++c) {
+      if (last_cell_scrolls && r == kScreenRows - 1 && c == kScreenCols - 1) break;
+      Look l = look(f->at(r, c), f->monochrome);
+      vid_puts(l.attrs, 0, &l.pair, std::putchar);
+      std::string ch;
+      if (utf8_) cp437::append_utf8(ch, l.ch);
+      else ch = l.ch < 0x80 ? char(l.ch) : '#';
+      std::fputs(ch.c_str(), stdout);
+    }
+  }
+  vid_puts(A_NORMAL, 0, nullptr, std::putchar);
+  put_capability(tiparm(cup, f->cursor_row, f->cursor_col));
+  put_capability(cap("cnorm"));
+  std::fflush(stdout);
 }
 
 void NcursesTerminal::draw_pixels(const PixelFrame& p) {
@@ -222,7 +262,7 @@ void NcursesTerminal::suspend() {
   if (suspended_) return;
   suspended_ = true;
   def_prog_mode();
-  endwin();
+  leave_screen();
 }
 
 void NcursesTerminal::resume() {

@@ -3,12 +3,15 @@
 // locale, starts curses, shows frames (code page 437 as Unicode, PC colours mapped to the
 // terminal's, pictures as half blocks in the nearest colours the terminal has), decodes
 // keys itself (a lone Esc after 25 ms), and puts the terminal back on every way out,
-// fatal signals included. A terminal larger than 80x25 shows the screen at the top left;
+// fatal signals included; leaving normally (or for a child program) it leaves the last
+// text frame on the terminal's normal screen, as a DOS screen would. A terminal larger than 80x25 shows the screen at the top left;
 // a smaller one shows a notice until it is resized. With NO_COLOR set no colour is used.
 
 #include <cstdint>
 #include <map>
 #include <utility>
+
+#include <curses.h>
 
 #include "runtime/clock/clock.hpp"
 #include "runtime/keyboard/key_decoder.hpp"
@@ -33,7 +36,15 @@ class NcursesTerminal : public Terminal {
 
  private:
   void draw();
+  struct Look {
+    char32_t ch = U' ';
+    attr_t attrs = A_NORMAL;
+    int pair = 0;
+  };
+  // How cell is drawn on this terminal.
+  Look look(const Cell& cell, bool monochrome);
   void draw_text(const TextFrame& f);
+  void leave_screen();
   void draw_pixels(const PixelFrame& p);
   int pair(int fg, int bg);
   int picture_colour(std::uint32_t rgb) const;
