@@ -1,5 +1,6 @@
 // A tiny program for the terminal test: the real backend shows a framed window and
-// echoes the code of every key until q is typed.
+// echoes the code of every key until q (return from main) or x (exit()) is typed.
+#include <cstdlib>
 #include <string>
 
 #include "runtime/clock/system_clock.hpp"
@@ -33,6 +34,7 @@ int main() {
   for (int row = 12;; row = row < 20 ? row + 1 : 12) {
     int k = keyboard.inkey(0);
     if (k == 'q') break;
+    if (k == 'x') std::exit(0);
     keys += std::to_string(k) + " ";
     ui.MESSAGE(11, 5, "W/N", "Keys: " + keys);
   }

@@ -85,11 +85,23 @@ TEST(TerminalTmux, FrameColourAndFunctionKeys) {
   tmux.keys("Escape");
   EXPECT_TRUE(tmux.shows("Keys: -1 -9 27")) << "a lone Esc after its short delay";
   tmux.keys("q");
-  for (int i = 0; i < 200 && tmux.pane("#{pane_dead}") != "1"; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::string left = tmux.screen();
-  EXPECT_NE(left.find("Keys: -1 -9 27"), std::string::npos) << "the last screen stays after the end:\n" << left;
-  EXPECT_NE(left.find("╚═══"), std::string::npos) << left;
+}
+
+TEST(TerminalTmux, EveryWayOutLeavesTheLastScreen) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  for (const char* quit : {"q", "x"}) {  // return from main, exit()
+    kelv::test::TempDir dir;
+    TmuxSession tmux(dir.file("socket"));
+    tmux.start(KELV_TERMINAL_DEMO, "echo PROMPT; sleep 10");
+    ASSERT_TRUE(tmux.shows("Ready")) << tmux.screen();
+    tmux.keys("F2");
+    ASSERT_TRUE(tmux.shows("Keys: -1")) << tmux.screen();
+    tmux.keys(quit);
+    ASSERT_TRUE(tmux.shows("PROMPT")) << quit;
+    std::string left = tmux.screen();
+    EXPECT_NE(left.find("Keys: -1 PROMPT"), std::string::npos) << "the shell goes on at the cursor:\n" << left;
+    EXPECT_NE(left.find("╚═══"), std::string::npos) << left;
+  }
 }
 
 TEST(TerminalTmux, SignalPutsTheTerminalBack) {

@@ -21,11 +21,13 @@ namespace kelv::rt {
 namespace {
 
 constexpr int kEscDelayMs = 25;
-bool g_active = false;
+// The terminal in curses mode, if any: the one piece of global state, because signal
+// handlers and exit() must find it.
+NcursesTerminal* g_active = nullptr;
 
 void restore_terminal() {
   if (g_active) {
-    g_active = false;
+    g_active = nullptr;
     endwin();
   }
 }
@@ -42,7 +44,7 @@ void install_signal_handlers() {
   static bool registered = false;
   if (!registered) {
     registered = true;
-    std::atexit(restore_terminal);
+    std::atexit(NcursesTerminal::leave_at_exit);
   }
 }
 
@@ -97,7 +99,7 @@ NcursesTerminal::NcursesTerminal(Clock& clock) : clock_(clock) {
   const char* term = std::getenv("TERM");
   if (!newterm(nullptr, stdout, stdin))
     raise({ErrorKind::Misc, "cannot drive this terminal", "TERMINAL", {term ? term : ""}});
-  g_active = true;
+  g_active = this;
   install_signal_handlers();
   raw();
   noecho();
@@ -114,10 +116,16 @@ NcursesTerminal::NcursesTerminal(Clock& clock) : clock_(clock) {
   curs_set(0);
 }
 
-NcursesTerminal::~NcursesTerminal() {
-  if (!g_active) return;
+NcursesTerminal::~NcursesTerminal() { leave(); }
+
+void NcursesTerminal::leave() {
+  if (g_active != this) return;
   if (!suspended_) leave_screen();
-  g_active = false;
+  g_active = nullptr;
+}
+
+void NcursesTerminal::leave_at_exit() {
+  if (NcursesTerminal* t = g_active) t->leave();
 }
 
 bool NcursesTerminal::fits() const { return LINES >= kScreenRows && COLS >= kScreenCols; }

@@ -28,6 +28,10 @@ class NcursesTerminal : public Terminal {
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
+  // Leaves curses mode as the destructor does, for a program that ends through exit();
+  // installed with atexit.
+  static void leave_at_exit();
+
   void present(const Frame& frame) override;
   std::optional<int> read_key(std::int64_t timeout_ms) override;
   void bell() override;
@@ -45,6 +49,7 @@ class NcursesTerminal : public Terminal {
   Look look(const Cell& cell, bool monochrome);
   void draw_text(const TextFrame& f);
   void leave_screen();
+  void leave();
   void draw_pixels(const PixelFrame& p);
   int pair(int fg, int bg);
   int picture_colour(std::uint32_t rgb) const;
