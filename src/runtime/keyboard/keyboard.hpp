@@ -48,6 +48,7 @@ class Keyboard {
   // after a bound key's procedure ran (so the waiting service redraws itself). With
   // seconds > 0, returns 0 also when no key came in time (timed_out() tells).
   int wait_key(const Wait& wait, double seconds = 0);
+  // True when the last wait_key() ended because its time ran out.
   bool timed_out() const { return timed_out_; }
 
   // LASTKEY(): the last key taken by any wait.
@@ -68,6 +69,7 @@ class Keyboard {
   // SET KEY key TO procedure; an empty function unbinds.
   void bind(int key, HotKey procedure);
   void unbind(int key);
+  // True while key has a procedure.
   bool is_bound(int key) const;
 
   // Runs before every wait (the screen shows itself here).

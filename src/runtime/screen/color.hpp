@@ -18,6 +18,8 @@ struct ColorSpec {
   // The text the colour was set with, as SETCOLOR() gives it back.
   std::string text = "W/N,N/W,N,N,N/W";
 
+  // The attribute of the standard pair (output) and of the enhanced pair (input fields,
+  // menu bars).
   std::uint8_t standard() const { return attrs[0]; }
   std::uint8_t enhanced() const { return attrs[1]; }
 };

@@ -26,6 +26,7 @@ struct TextFrame {
   // Attributes as a monochrome adapter shows them (underline, bright, reverse).
   bool monochrome = false;
 
+  // The cell at (row, col), which must be on the screen.
   const Cell& at(int row, int col) const { return cells[row * kScreenCols + col]; }
   Cell& at(int row, int col) { return cells[row * kScreenCols + col]; }
 };
