@@ -1,0 +1,67 @@
+#pragma once
+// The terminal for people, on ncursesw. It alone touches the host terminal: it sets the
+// locale, starts curses, shows frames (code page 437 as Unicode, PC colours mapped to the
+// terminal's, pictures as half blocks in the nearest colours the terminal has), decodes
+// keys itself (a lone Esc after 25 ms), and puts the terminal back on every way out,
+// fatal signals included; leaving normally (or for a child program) it leaves the last
+// text frame on the terminal's normal screen, as a DOS screen would. A terminal larger than 80x25 shows the screen at the top left;
+// a smaller one shows a notice until it is resized. With NO_COLOR set no colour is used.
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include <curses.h>
+
+#include "runtime/clock/clock.hpp"
+#include "runtime/keyboard/key_decoder.hpp"
+#include "runtime/terminal/terminal.hpp"
+
+namespace kelv::rt {
+
+class NcursesTerminal : public Terminal {
+ public:
+  // Takes over the host terminal. Only one may exist at a time; raises a Misc error
+  // when TERM names no terminal curses knows.
+  explicit NcursesTerminal(Clock& clock);
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  // Leaves curses mode as the destructor does, for a program that ends through exit();
+  // installed with atexit.
+  static void leave_at_exit();
+
+  void present(const Frame& frame) override;
+  std::optional<int> read_key(std::int64_t timeout_ms) override;
+  void bell() override;
+  void suspend() override;
+  void resume() override;
+
+ private:
+  void draw();
+  struct Look {
+    char32_t ch = U' ';
+    attr_t attrs = A_NORMAL;
+    int pair = 0;
+  };
+  // How cell is drawn on this terminal.
+  Look look(const Cell& cell, bool monochrome);
+  void draw_text(const TextFrame& f);
+  void leave_screen();
+  void leave();
+  void draw_pixels(const PixelFrame& p);
+  int pair(int fg, int bg);
+  int picture_colour(std::uint32_t rgb) const;
+  bool fits() const;
+
+  Clock& clock_;
+  KeyDecoder decoder_;
+  Frame last_ = BlankFrame{};
+  bool colour_ = false;
+  int colours_ = 0;
+  bool suspended_ = false;
+  bool utf8_ = true;  // the locale encodes UTF-8
+};
+
+}  // namespace kelv::rt
