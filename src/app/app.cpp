@@ -1,0 +1,26 @@
+#include "app/app.hpp"
+
+namespace kelv::app {
+
+App::App(Platform platform)
+    : terminal(platform.terminal),
+      clock(platform.clock),
+      fs(platform.fs),
+      env(std::move(platform.env)),
+      files(rt::DriveMap::from_environment(env), platform.host_cwd, platform.fs),
+      pc(std::make_unique<video::pc::EmulatedPc>(platform.adapter, video::pc::dos_files_services(files))),
+      display(*pc, terminal),
+      video(*pc),
+      screen(display),
+      keyboard(terminal, clock),
+      reader(screen, keyboard, modes),
+      menu(screen, keyboard, modes),
+      picks(screen, keyboard),
+      sound(clock, [this] { terminal.bell(); }),
+      ui(ui::Services{screen, keyboard, reader, menu, sound}) {
+  pc->record_events(false);
+  // The screen shows itself whenever the program waits for a key.
+  keyboard.set_before_wait([this] { screen.refresh(); });
+}
+
+}  // namespace kelv::app

@@ -1,0 +1,77 @@
+#pragma once
+// The program context: the run-time services, the display and the public variables,
+// owned together and handed to every procedure as App&. The subsystems include this
+// header and globals.hpp (declarations only) although they sit below the app floor:
+// the context is what every floor shares.
+
+#include <memory>
+#include <string>
+
+#include "app/globals.hpp"
+#include "runtime/clock/clock.hpp"
+#include "runtime/fs/dos_files.hpp"
+#include "runtime/fs/environment.hpp"
+#include "runtime/input/input_modes.hpp"
+#include "runtime/input/menu.hpp"
+#include "runtime/input/pick_list.hpp"
+#include "runtime/input/reader.hpp"
+#include "runtime/io/file_system.hpp"
+#include "runtime/keyboard/keyboard.hpp"
+#include "runtime/screen/screen.hpp"
+#include "runtime/sound/sound.hpp"
+#include "runtime/table/work_areas.hpp"
+#include "runtime/terminal/terminal.hpp"
+#include "ui/ui.hpp"
+#include "video/pc/emulated_pc.hpp"
+#include "video/pc_display.hpp"
+#include "video/video_state.hpp"
+
+namespace kelv::app {
+
+// What the program runs on; the real one (main) or a test's (headless terminal, virtual
+// clock, temporary folders as drives). All must outlive the App.
+struct Platform {
+  rt::Terminal& terminal;
+  rt::Clock& clock;
+  rt::io::FileSystem& fs;
+  rt::Environment env;            // COMSPEC, KELV_DRIVES, KELV_ADAPTER ...
+  std::string host_cwd;           // the folder the program starts in
+  video::pc::AdapterKind adapter; // the emulated display card
+};
+
+// Variables that live while the main menu runs.
+struct MenuState {
+  std::string fill_scrn;  // image of rows 3-21 right after the main screen was drawn
+  std::string banner;
+  std::string screen;     // "kelvscrn" or "codescrn"
+};
+
+class App {
+ public:
+  explicit App(Platform platform);
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  Globals g;
+  MenuState menu_state;
+
+  rt::Terminal& terminal;
+  rt::Clock& clock;
+  rt::io::FileSystem& fs;
+  rt::Environment env;
+  rt::DosFiles files;
+  std::unique_ptr<video::pc::EmulatedPc> pc;
+  video::PcDisplay display;
+  video::VideoState video;
+  rt::Screen screen;
+  rt::Keyboard keyboard;
+  rt::InputModes modes;
+  rt::Reader reader;
+  rt::Menu menu;
+  rt::PickList picks;
+  rt::Sound sound;
+  ui::Toolkit ui;
+  rt::WorkAreas areas;
+};
+
+}  // namespace kelv::app
