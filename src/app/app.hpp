@@ -9,6 +9,7 @@
 
 #include "app/globals.hpp"
 #include "runtime/clock/clock.hpp"
+#include "runtime/expr/scope.hpp"
 #include "runtime/fs/dos_files.hpp"
 #include "runtime/fs/environment.hpp"
 #include "runtime/input/input_modes.hpp"
@@ -72,6 +73,9 @@ class App {
   rt::Sound sound;
   ui::Toolkit ui;
   rt::WorkAreas areas;
+  // The variables that expression texts set on work areas name (the group filter's
+  // group_open); made by the procedure that first sets such a text, kept to the end.
+  std::unique_ptr<rt::expr::Scope> filter_variables;
 };
 
 }  // namespace kelv::app

@@ -1,0 +1,31 @@
+#include "data/boxes.hpp"
+
+namespace kelv::data {
+
+namespace {
+
+std::string answer(const ui::Value& v) {
+  const auto* text = std::get_if<std::string>(&v);
+  return text ? *text : std::string();
+}
+
+}  // namespace
+
+void notice(app::App& app, std::string_view text, int row, std::string_view hold) {
+  app.ui.POPONE(text, std::string(), row, app.g.shadow, app.g.menucolor, hold, std::string(), std::string());
+}
+
+void timed_notice(app::App& app, std::string_view text, int row, std::string_view hold, double seconds) {
+  app.ui.POPONE(text, std::string(), row, app.g.shadow, app.g.menucolor, hold, std::string(), seconds);
+}
+
+std::string ask(app::App& app, std::string_view text, int width, int row, std::string_view hold) {
+  return answer(app.ui.POPONE(text, double(width), row, app.g.shadow, app.g.menucolor, hold));
+}
+
+std::string ask(app::App& app, std::string_view text, const std::string& preset, int row,
+                std::string_view hold) {
+  return answer(app.ui.POPONE(text, preset, row, app.g.shadow, app.g.menucolor, hold));
+}
+
+}  // namespace kelv::data

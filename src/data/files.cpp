@@ -1,0 +1,14 @@
+// FILES: whether every named file exists.
+#include "data/data.hpp"
+
+namespace kelv::data {
+
+bool FILES(app::App& app, const std::vector<ui::Value>& names) {
+  for (const ui::Value& name : names) {
+    const auto* text = std::get_if<std::string>(&name);
+    if (!text || !app.files.file_exists(*text)) return false;
+  }
+  return true;
+}
+
+}  // namespace kelv::data

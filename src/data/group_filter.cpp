@@ -1,0 +1,42 @@
+#include "data/group_filter.hpp"
+
+#include "runtime/expr/text_compare.hpp"
+#include "runtime/fs/dos_name.hpp"
+
+namespace kelv::data {
+
+namespace {
+
+constexpr std::string_view kGroupFilter = "group=group_open";
+
+// GROUP_OPEN by name, read anew at every evaluation.
+class GroupOpenScope final : public rt::expr::Scope {
+ public:
+  explicit GroupOpenScope(const app::Globals& g) : g_(g) {}
+  rt::expr::Accessor bind(std::string_view name) override {
+    if (rt::dos_upper(name) != "GROUP_OPEN") return {};
+    return [this] { return rt::expr::Value::of_text(g_.group_open); };
+  }
+
+ private:
+  const app::Globals& g_;
+};
+
+}  // namespace
+
+void set_group_filter(app::App& app) {
+  if (!app.filter_variables) app.filter_variables = std::make_unique<GroupOpenScope>(app.g);
+  rt::WorkArea& area = app.areas.area('A');
+#if __has_include("runtime/table/expression_filter.hpp")
+  area.set_filter_text(kGroupFilter, app.filter_variables.get());
+#else
+  const int group = area.field_index("GROUP");
+  area.set_filter([&app, group](const rt::WorkArea& a) {
+    return rt::expr::compare_texts(a.raw(std::size_t(group)), app.g.group_open) == 0;
+  });
+#endif
+}
+
+void clear_group_filter(app::App& app) { app.areas.area('A').clear_filter(); }
+
+}  // namespace kelv::data

@@ -1,0 +1,58 @@
+// MAKEFILE: the dialogue that creates a new frequency table.
+#include "app/shell.hpp"
+#include "data/boxes.hpp"
+#include "data/data.hpp"
+#include "data/frequency_indexes.hpp"
+#include "data/frequency_table.hpp"
+#include "runtime/fs/dos_name.hpp"
+#include "runtime/value/trim.hpp"
+
+namespace kelv::data {
+
+namespace {
+
+// Room a new table and its indexes need on the data drive.
+constexpr std::uint64_t kRoomForTable = 14000;
+
+bool overwrite_refused(app::App& app) {
+  app.sound.tone(200, 3);
+  const std::string answer = ask(app, "File Already Exists... Over-write ? ", std::string("N"), 9, "new_hold");
+  return answer == "N" || answer == "n";
+}
+
+}  // namespace
+
+void MAKEFILE(app::App& app, const std::string* name) {
+  app::Globals& g = app.g;
+  if (app.files.disk_space(g.drivenum.value_or(0)) < kRoomForTable) {
+    app::DISKFULL(app);
+    return;
+  }
+  const std::string typed =
+      name ? *name : rt::alltrim(ask(app, "Enter Name Of Database To Create : ", 7, 9, "new_hold"));
+  if (typed.empty() && !g.s_found) app::end_program(app);
+  if (typed.empty() || rt::dos_upper(typed).starts_with("KELV35")) return;
+
+  const std::string base = rt::alltrim(typed);
+  const std::string file = g.drive + g.path + base + ".MDF";
+  if (app.files.file_exists(file) && overwrite_refused(app)) return;
+  if (!g.starterror) notice(app, "Creating " + rt::dos_upper(base), 9, "new_hold");
+
+  app.areas.close_all();
+  MAKETEMP(app, file);
+  g.s_found = true;
+  app.areas.select('A').open(app.fs, host(app, file));
+  add_placeholder_if_empty(app);
+
+  g.inuse = base + ".MDF";
+  g.dbffile = file;
+  const auto names = index_names_for(file);
+  std::copy(names.begin(), names.end(), g.s_index);
+  g.group_open = "";
+  KELV_NDX(app);
+
+  if (g.help_found) app.areas.select('B').open(app.fs, host(app, "HELP.DAT"), false);
+  app.areas.select('A');
+}
+
+}  // namespace kelv::data

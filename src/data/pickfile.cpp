@@ -1,0 +1,63 @@
+// PICKFILE: choosing a table of the data directory and opening it.
+#include "app/shell.hpp"
+#include "data/boxes.hpp"
+#include "data/data.hpp"
+#include "data/frequency_indexes.hpp"
+#include "data/frequency_table.hpp"
+#include "runtime/fs/dos_name.hpp"
+#include "runtime/keyboard/key_codes.hpp"
+#include "runtime/value/trim.hpp"
+
+namespace kelv::data {
+
+namespace {
+
+void open_chosen(app::App& app, const std::string& name) {
+  app::Globals& g = app.g;
+  g.inuse = name;
+  g.dbffile = g.drive + g.path + name;
+  const auto names = index_names_for(g.dbffile);
+  std::copy(names.begin(), names.end(), g.s_index);
+  g.group_open = "";
+  notice(app, "Opening " + rt::dos_upper(name), 9, "new_hold");
+
+  app.areas.current().open(app.fs, host(app, g.dbffile));
+  if (!indexes_fit(app)) {
+    notice(app, "Index(s) File Missing... Reindexing", 13, "errhold");
+    KELV_NDX(app);
+  } else {
+    open_indexes(app);
+  }
+  add_placeholder_if_empty(app);
+}
+
+[[noreturn]] void abort_program(app::App& app) {
+  app.sound.tone(200, 3);
+  timed_notice(app, "No Files Found, Aborting Program", 9, "new_hold", 3);
+  app.screen.set_color(app.g.startcolor);
+  app.ui.CLS();
+  app.screen.show_cursor(true);
+  app::end_program(app);
+}
+
+}  // namespace
+
+void PICKFILE(app::App& app) {
+  app::Globals& g = app.g;
+  app.sound.tone(2000, 2);
+  if (!g.s_found) {
+    app.ui.CENTER(2, "Data File Not Found And No Set-Up File Found");
+    app.ui.CENTER(3, "Choose A File, Or ESC To Abort");
+  }
+  const std::string name = POPDIR(app, g.drive + rt::alltrim(g.path) + "*.MDF", g.shadow, g.menucolor);
+  if (!name.empty()) {
+    open_chosen(app, name);
+  } else if (!g.s_found) {
+    abort_program(app);
+  } else if (app.keyboard.last_key() != rt::key::kEsc) {
+    timed_notice(app, "No Files Found", 9, "new_hold", 2);
+  }
+  g.s_found = true;
+}
+
+}  // namespace kelv::data
