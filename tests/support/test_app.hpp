@@ -1,6 +1,7 @@
 #pragma once
 // A fresh program context over a headless terminal, a virtual clock and a temporary
 // folder that is drive C: and the folder the program starts in (C:\RADIO by default).
+// Files go through the host's file system unless the test hands in its own.
 
 #include <filesystem>
 #include <string>
@@ -14,9 +15,10 @@ namespace kelv::test {
 
 struct TestApp {
   explicit TestApp(const std::string& start_dir = "RADIO",
-                   video::pc::AdapterKind adapter = video::pc::AdapterKind::Vga)
+                   video::pc::AdapterKind adapter = video::pc::AdapterKind::Vga,
+                   rt::io::FileSystem& fs = rt::io::host_file_system())
       : start(start_dir.empty() ? drive_c.path() : drive_c.path() / start_dir),
-        app(platform(adapter)) {}
+        app(platform(adapter, fs)) {}
 
   // The host path of a file in the start folder.
   std::string file(const std::string& name) const { return (start / name).string(); }
@@ -28,11 +30,11 @@ struct TestApp {
   app::App app;
 
  private:
-  app::Platform platform(video::pc::AdapterKind adapter) {
+  app::Platform platform(video::pc::AdapterKind adapter, rt::io::FileSystem& fs) {
     std::filesystem::create_directories(start);
     rt::Environment env;
     env.set("KELV_DRIVES", "C=" + drive_c.path().string());
-    return app::Platform{terminal, clock, rt::io::host_file_system(), env, start.string(), adapter};
+    return app::Platform{terminal, clock, fs, env, start.string(), adapter};
   }
 };
 

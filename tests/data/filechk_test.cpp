@@ -1,0 +1,146 @@
+#include <fstream>
+#include <functional>
+
+#include "app/shell.hpp"
+#include "data/data.hpp"
+#include "data/frequency_indexes.hpp"
+#include "data/frequency_table.hpp"
+#include "data_fixture.hpp"
+#include "runtime/error/error.hpp"
+#include "runtime/keyboard/key_codes.hpp"
+
+namespace kelv::test {
+namespace {
+
+constexpr const char* kIndexNames[] = {"KELVA.IDX", "KELVB.IDX", "KELVC.IDX",
+                                       "KELVD.IDX", "KELVE.IDX", "KELVF.IDX"};
+
+class FileCheck : public DataFilesTest {
+ protected:
+  // KELV.MDF with these records and its six indexes, as a previous run leaves them.
+  void previous_run(const std::vector<Row>& rows) {
+    write_table("KELV.MDF", rows);
+    data::open_frequency_table(app);
+    data::KELV_NDX(app);
+    app.areas.close_all();
+    app.screen.clear_all();
+  }
+  bool all_indexes_exist() const {
+    for (const char* name : kIndexNames)
+      if (!exists(name)) return false;
+    return true;
+  }
+  rt::WorkArea& area_a() { return app.areas.area('A'); }
+};
+
+TEST_F(FileCheck, EmptyFolderCreatesKelvWithOnePlaceholderRecordAndItsIndexes) {
+  data::FILECHK(app);
+
+  EXPECT_TRUE(row_shows(10, "No Data Files Found... Creating KELV.MDF"));
+  EXPECT_EQ(app.screen.row_text(23).find("Bytes"), std::string::npos);
+  EXPECT_TRUE(app.g.s_found);
+  EXPECT_FALSE(app.g.starterror);
+  EXPECT_EQ(app.g.inuse, "KELV.MDF");
+  EXPECT_EQ(app.g.dbffile, "C:\\RADIO\\KELV.MDF");
+  EXPECT_EQ(app.g.s_index[0], "C:\\RADIO\\KELVA.IDX");
+  EXPECT_TRUE(all_indexes_exist());
+  EXPECT_FALSE(exists("TEMPLATE.MDF"));
+
+  rt::WorkArea& a = area_a();
+  ASSERT_EQ(a.reccount(), 1u);
+  for (std::size_t i = 0; i < a.field_count(); ++i) {
+    if (a.field(i).name == "VERSION") EXPECT_EQ(a.text(i), "3.50");
+    else if (a.field(i).name == "PRINT") EXPECT_FALSE(a.logical(i));
+    else EXPECT_EQ(a.text(i), std::string(a.field(i).width, ' ')) << a.field(i).name;
+  }
+}
+
+TEST_F(FileCheck, OpensAFittingTableAsItIs) {
+  previous_run({{"POLICE", "CITY"}, {"FIRE", "CITY"}});
+  data::FILECHK(app);
+
+  EXPECT_EQ(area_a().reccount(), 2u);
+  EXPECT_TRUE(app.g.s_found);
+  EXPECT_TRUE(app.sound.tones().empty());
+  EXPECT_EQ(app.screen.row_text(10).find("Missing"), std::string::npos);
+  EXPECT_EQ(area_a().text(std::size_t(area_a().field_index("AGENCY_NAM"))).substr(0, 4), "FIRE")
+      << "order 1 controls";
+}
+
+TEST_F(FileCheck, AnEmptyTableGetsThePlaceholder) {
+  previous_run({});
+  data::FILECHK(app);
+  EXPECT_EQ(area_a().reccount(), 1u);
+}
+
+// Each way an index stops fitting its table: all six are rebuilt, with the message of the
+// configured table and a low tone, and the status line is left alone during start-up.
+struct Spoil {
+  const char* name;
+  std::function<void(const TestApp&)> spoil;
+};
+
+class IndexesThatDoNotFit : public FileCheck, public ::testing::WithParamInterface<Spoil> {};
+
+TEST_P(IndexesThatDoNotFit, AreAllRebuilt) {
+  previous_run({{"POLICE", "CITY"}});
+  GetParam().spoil(t);
+  data::FILECHK(app);
+
+  EXPECT_TRUE(row_shows(10, "Index File(s) Missing... Reindexing"));
+  EXPECT_EQ(app.screen.row_text(23).find("Bytes"), std::string::npos);
+  ASSERT_FALSE(app.sound.tones().empty());
+  EXPECT_EQ(app.sound.tones().front(), (rt::Tone{200, 3}));
+  EXPECT_TRUE(all_indexes_exist());
+  EXPECT_TRUE(data::indexes_fit(app));
+  EXPECT_FALSE(app.g.starterror);
+  EXPECT_TRUE(app.g.s_found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileCheck, IndexesThatDoNotFit,
+    ::testing::Values(
+        Spoil{"OneMissing", [](const TestApp& t) { std::filesystem::remove(t.file("KELVD.IDX")); }},
+        Spoil{"OneDamaged",
+              [](const TestApp& t) { std::ofstream(t.file("KELVB.IDX"), std::ios::binary) << "not an index"; }},
+        Spoil{"TableChangedByAnotherProgram",
+              [](const TestApp& t) {
+                rt::WorkArea other('D');
+                other.open(rt::io::host_file_system(), t.file("KELV.MDF"));
+                other.append_blank();
+              }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileCheck, ATableThatIsNotATableEndsInTheTableError) {
+  std::ofstream(t.file("KELV.MDF"), std::ios::binary) << "this is not a table";
+  EXPECT_THROW(data::FILECHK(app), rt::Error);
+  EXPECT_FALSE(app.g.s_found);
+}
+
+TEST_F(FileCheck, WithoutTheConfiguredTableTheUserChoosesAndItsIndexesAreBuilt) {
+  write_table("ALPHA.MDF", {{"POLICE", ""}});
+  write_table("BRAVO.MDF");
+  t.terminal.type({rt::key::kDown, rt::key::kEnter});
+  data::FILECHK(app);
+
+  EXPECT_EQ(app.g.inuse, "BRAVO.MDF");
+  EXPECT_EQ(app.g.dbffile, "C:\\RADIO\\BRAVO.MDF");
+  EXPECT_EQ(app.g.s_index[5], "C:\\RADIO\\BRAVOF.IDX");
+  EXPECT_TRUE(row_shows(14, "Index(s) File Missing... Reindexing"));
+  EXPECT_TRUE(exists("BRAVOA.IDX"));
+  EXPECT_EQ(area_a().reccount(), 1u) << "the empty table got its placeholder";
+  EXPECT_TRUE(app.g.s_found);
+}
+
+TEST_F(FileCheck, WithoutTheConfiguredTableEscEndsTheProgram) {
+  write_table("ALPHA.MDF");
+  write_table("BRAVO.MDF");
+  t.terminal.type({rt::key::kEsc});
+  EXPECT_THROW(data::FILECHK(app), app::ProgramEnd);
+  EXPECT_EQ(app.sound.tones(), (std::vector<rt::Tone>{{2000, 2}, {200, 3}}));
+  EXPECT_TRUE(app.screen.cursor_visible());
+  EXPECT_EQ(app.screen.row_text(10).find_first_not_of(' '), std::string::npos) << "screen cleared";
+}
+
+}  // namespace
+}  // namespace kelv::test

@@ -1,0 +1,111 @@
+#include "app/shell.hpp"
+#include "data/data.hpp"
+#include "data_fixture.hpp"
+#include "runtime/keyboard/key_codes.hpp"
+
+namespace kelv::test {
+namespace {
+
+// The host's files, with as much free space as the test says.
+class RoomLimitedFs final : public rt::io::FileSystem {
+ public:
+  std::uint64_t room = 1u << 30;
+  std::unique_ptr<rt::io::File> open(const std::string& p, rt::io::OpenMode m) override { return real().open(p, m); }
+  bool exists(const std::string& p) override { return real().exists(p); }
+  bool is_directory(const std::string& p) override { return real().is_directory(p); }
+  void remove(const std::string& p) override { real().remove(p); }
+  void rename(const std::string& f, const std::string& t) override { real().rename(f, t); }
+  std::vector<rt::io::DirEntry> list(const std::string& d) override { return real().list(d); }
+  void make_directory(const std::string& p) override { real().make_directory(p); }
+  std::uint64_t free_space(const std::string&) override { return room; }
+
+ private:
+  static rt::io::FileSystem& real() { return rt::io::host_file_system(); }
+};
+
+class MakeFile : public DataFilesTest {
+ protected:
+  MakeFile() : DataFilesTest(fs) {}
+  static inline RoomLimitedFs fs;
+  void SetUp() override { fs.room = 1u << 30; }
+  void type_name(const std::string& name) {
+    t.terminal.type(name);
+    t.terminal.type({rt::key::kEnter});
+  }
+  std::size_t records(const std::string& name) {
+    rt::WorkArea area('D');
+    area.open(rt::io::host_file_system(), t.file(name));
+    return area.reccount();
+  }
+};
+
+TEST_F(MakeFile, ATypedNameMakesAnOpenTableWithItsIndexes) {
+  type_name("radio");
+  data::MAKEFILE(app);
+
+  EXPECT_TRUE(app.g.s_found);
+  EXPECT_EQ(app.g.inuse, "radio.MDF");
+  EXPECT_EQ(app.g.dbffile, "C:\\RADIO\\radio.MDF");
+  EXPECT_EQ(app.g.s_index[0], "C:\\RADIO\\radioA.IDX");
+  EXPECT_EQ(app.g.s_index[5], "C:\\RADIO\\radioF.IDX");
+  EXPECT_TRUE(app.files.file_exists("RADIOF.IDX"));
+  EXPECT_TRUE(row_shows(10, "Creating RADIO"));
+  EXPECT_TRUE(row_shows(23, " Bytes")) << "the free space follows each index outside start-up";
+  EXPECT_EQ(app.areas.area('A').reccount(), 1u);
+  EXPECT_EQ(app.areas.selected(), 'A');
+}
+
+// Names that make nothing while a table is open.
+class MakeFileRefuses : public MakeFile, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MakeFileRefuses, TheName) {
+  app.g.s_found = true;
+  type_name(GetParam());
+  data::MAKEFILE(app);
+  EXPECT_TRUE(app.files.list("*.MDF").empty());
+  EXPECT_EQ(app.g.inuse, "KELV.MDF");
+}
+
+INSTANTIATE_TEST_SUITE_P(MakeFile, MakeFileRefuses, ::testing::Values("kelv35", "KeLv35x", "", "   "));
+
+TEST_F(MakeFile, AnEmptyNameWithNoTableOpenEndsTheProgram) {
+  type_name("");
+  EXPECT_THROW(data::MAKEFILE(app), app::ProgramEnd);
+}
+
+TEST_F(MakeFile, UnderFourteenThousandBytesFreeIsADiskFull) {
+  fs.room = 13999;
+  const std::string name = "KELV";
+  data::MAKEFILE(app, &name);
+  EXPECT_FALSE(exists("KELV.MDF"));
+  EXPECT_FALSE(app.g.s_found);
+  EXPECT_EQ(app.sound.tones().front(), (rt::Tone{200, 3}));
+
+  fs.room = 14000;
+  data::MAKEFILE(app, &name);
+  EXPECT_TRUE(exists("KELV.MDF"));
+}
+
+TEST_F(MakeFile, OverwriteAnsweredWithThePresetKeepsTheOldFile) {
+  write_table("RADIO.MDF", {{"POLICE", ""}, {"FIRE", ""}});
+  app.g.s_found = true;
+  type_name("RADIO");
+  t.terminal.type({rt::key::kEnter});
+  data::MAKEFILE(app);
+  EXPECT_EQ(records("RADIO.MDF"), 2u);
+  EXPECT_EQ(app.sound.tones().back(), (rt::Tone{200, 3}));
+}
+
+TEST_F(MakeFile, OverwriteAnsweredYesReplacesItWithAPlaceholder) {
+  write_table("RADIO.MDF", {{"POLICE", ""}, {"FIRE", ""}});
+  app.g.s_found = true;
+  type_name("RADIO");
+  t.terminal.type("Y");
+  t.terminal.type({rt::key::kEnter});
+  data::MAKEFILE(app);
+  app.areas.close_all();
+  EXPECT_EQ(records("RADIO.MDF"), 1u);
+}
+
+}  // namespace
+}  // namespace kelv::test
