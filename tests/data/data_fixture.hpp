@@ -25,6 +25,7 @@ class DataFilesTest : public ::testing::Test {
     g.drive = "C:";
     g.path = "\\RADIO\\";
     g.drivenum = 3;
+    g.newmode = 3;
     g.dbffile = g.inuse = "KELV.MDF";
     for (int i = 0; i < 6; ++i) g.s_index[i] = std::string("KELV") + char('A' + i) + ".IDX";
     g.maincolor = "W+/B,GR+/N";

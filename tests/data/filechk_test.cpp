@@ -6,6 +6,7 @@
 #include "data/frequency_indexes.hpp"
 #include "data/frequency_table.hpp"
 #include "data_fixture.hpp"
+#include "room_limited_fs.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/keyboard/key_codes.hpp"
 
@@ -17,6 +18,8 @@ constexpr const char* kIndexNames[] = {"KELVA.IDX", "KELVB.IDX", "KELVC.IDX",
 
 class FileCheck : public DataFilesTest {
  protected:
+  FileCheck() = default;
+  explicit FileCheck(rt::io::FileSystem& fs) : DataFilesTest(fs) {}
   // KELV.MDF with these records and its six indexes, as a previous run leaves them.
   void previous_run(const std::vector<Row>& rows) {
     write_table("KELV.MDF", rows);
@@ -140,6 +143,22 @@ TEST_F(FileCheck, WithoutTheConfiguredTableEscEndsTheProgram) {
   EXPECT_EQ(app.sound.tones(), (std::vector<rt::Tone>{{2000, 2}, {200, 3}}));
   EXPECT_TRUE(app.screen.cursor_visible());
   EXPECT_EQ(app.screen.row_text(10).find_first_not_of(' '), std::string::npos) << "screen cleared";
+}
+
+class FileCheckOnAFullDisk : public FileCheck {
+ protected:
+  FileCheckOnAFullDisk() : FileCheck(fs) {}
+  static inline RoomLimitedFs fs;
+};
+
+TEST_F(FileCheckOnAFullDisk, CreatesNoTableAndLeavesNoneOpen) {
+  fs.room = 13999;
+  data::FILECHK(app);
+  EXPECT_TRUE(row_shows(10, "Disk Full"));
+  EXPECT_FALSE(exists("KELV.MDF"));
+  EXPECT_FALSE(app.g.s_found);
+  EXPECT_FALSE(app.g.starterror);
+  EXPECT_FALSE(app.areas.area('A').is_open());
 }
 
 }  // namespace

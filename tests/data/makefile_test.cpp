@@ -1,27 +1,11 @@
 #include "app/shell.hpp"
 #include "data/data.hpp"
 #include "data_fixture.hpp"
+#include "room_limited_fs.hpp"
 #include "runtime/keyboard/key_codes.hpp"
 
 namespace kelv::test {
 namespace {
-
-// The host's files, with as much free space as the test says.
-class RoomLimitedFs final : public rt::io::FileSystem {
- public:
-  std::uint64_t room = 1u << 30;
-  std::unique_ptr<rt::io::File> open(const std::string& p, rt::io::OpenMode m) override { return real().open(p, m); }
-  bool exists(const std::string& p) override { return real().exists(p); }
-  bool is_directory(const std::string& p) override { return real().is_directory(p); }
-  void remove(const std::string& p) override { real().remove(p); }
-  void rename(const std::string& f, const std::string& t) override { real().rename(f, t); }
-  std::vector<rt::io::DirEntry> list(const std::string& d) override { return real().list(d); }
-  void make_directory(const std::string& p) override { real().make_directory(p); }
-  std::uint64_t free_space(const std::string&) override { return room; }
-
- private:
-  static rt::io::FileSystem& real() { return rt::io::host_file_system(); }
-};
 
 class MakeFile : public DataFilesTest {
  protected:

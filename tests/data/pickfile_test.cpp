@@ -28,6 +28,8 @@ TEST_F(PickFile, TheChosenTableGivesTheFileAndIndexNamesFromTheDataDirectory) {
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(app.g.s_index[i], std::string("C:\\DATA\\RADIO") + char('A' + i) + ".IDX");
   EXPECT_EQ(app.g.group_open, "");
+  EXPECT_TRUE(row_shows(10, "Opening RADIO.MDF"));
+  EXPECT_TRUE(row_shows(14, "Index(s) File Missing... Reindexing"));
   EXPECT_TRUE(std::filesystem::exists(t.drive_c.path() / "DATA" / "RADIOF.IDX"));
   EXPECT_EQ(app.areas.area('A').reccount(), 1u);
   EXPECT_EQ(app.sound.tones().front(), (rt::Tone{2000, 2}));
