@@ -39,8 +39,8 @@ bool indexes_fit(app::App& app) {
   for (const std::string& name : app.g.s_index)
     if (!app.files.file_exists(name)) return false;
 #if KELV_AREA_INDEXES
-  rt::WorkArea& area = app.areas.area('A');
-  for (const rt::IndexState& state : rt::AreaIndexes::inspect(app.fs, area.table(), open_specs(app), true))
+  for (const rt::IndexState& state :
+       rt::AreaIndexes::inspect(app.fs, app.areas.current().table(), open_specs(app), true))
     if (!state.fits()) return false;
 #endif
   return true;

@@ -16,7 +16,7 @@ namespace kelv::data {
 std::array<std::string, 6> index_names_for(const std::string& table);
 
 // Whether all six files named by S_INDEX1 ... S_INDEX6 exist and fit the table open in
-// work area A; an index that is stale (built for other contents) or damaged does not.
+// the current work area; an index that is stale (built for other contents) or damaged does not.
 // Builds nothing.
 bool indexes_fit(app::App& app);
 
