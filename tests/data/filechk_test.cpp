@@ -83,6 +83,8 @@ struct Spoil {
   std::function<void(const TestApp&)> spoil;
 };
 
+void PrintTo(const Spoil& s, std::ostream* os) { *os << s.name; }
+
 class IndexesThatDoNotFit : public FileCheck, public ::testing::WithParamInterface<Spoil> {};
 
 TEST_P(IndexesThatDoNotFit, AreAllRebuilt) {
