@@ -1,0 +1,10 @@
+#include "app/shell.hpp"
+
+namespace kelv::app {
+
+void end_program(App& app, int status) {
+  app.screen.refresh();
+  throw ProgramEnd{status};
+}
+
+}  // namespace kelv::app
