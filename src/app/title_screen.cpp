@@ -1,5 +1,6 @@
 #include "app/display_mode.hpp"
 #include "app/program.hpp"
+#include "app/text_title.hpp"
 #include "app/shell.hpp"
 #include "data/data.hpp"
 #include "video/video.hpp"
@@ -11,6 +12,15 @@ namespace {
 constexpr const char* kPicture = "REVOVEZ1.UDA";
 
 }  // namespace
+
+void draw_text_title(App& app) {
+  app.ui.CLS();
+  app.screen.box(0, 0, 24, 79, rt::BoxStyle::Double);
+  app.ui.CENTER(4, "Radio Frequency Database");
+  app.ui.CENTER(10, "K E L V A R A !");
+  app.ui.CENTER(12, "Professional");
+  app.ui.CENTER(14, "Version 3.55");
+}
 
 void TITLSCRN(App& app) {
   Globals& g = app.g;
@@ -24,12 +34,7 @@ void TITLSCRN(App& app) {
     app.sound.tone(3000, 0.1);
     data::FILECHK(app);
   } else {
-    app.ui.CLS();
-    app.screen.box(0, 0, 24, 79, rt::BoxStyle::Double);
-    app.ui.CENTER(4, "Radio Frequency Database");
-    app.ui.CENTER(10, "K E L V A R A !");
-    app.ui.CENTER(12, "Professional");
-    app.ui.CENTER(14, "Version 3.55");
+    draw_text_title(app);
     data::FILECHK(app);
   }
   app.screen.show_cursor(false);
