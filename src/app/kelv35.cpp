@@ -4,9 +4,7 @@
 
 namespace kelv::app {
 
-namespace {
-
-void start_up_switches(App& app) {
+void set_start_up_switches(App& app) {
   app.modes.bell = false;
   app.screen.show_cursor(false);
   app.modes.confirm = true;
@@ -15,10 +13,12 @@ void start_up_switches(App& app) {
   app.modes.wrap = true;
 }
 
+namespace {
+
 void run(App& app, const std::vector<std::string>& words) {
   std::optional<std::string> par1;
   if (!words.empty()) par1 = words.front();
-  start_up_switches(app);
+  set_start_up_switches(app);
   app.ui.CLS();
   DEF_PUBLIC(app);
   SET_VMODE(app, par1);

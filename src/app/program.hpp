@@ -17,6 +17,9 @@ namespace kelv::app {
 // once throw ProgramEnd.
 void KELV35(App& app, const std::vector<std::string>& words);
 
+// The switches of the screen and keyboard services the whole run keeps: bell off,
+// cursor off, confirm on, one key of type-ahead, wrap-around menus.
+void set_start_up_switches(App& app);
 // Declares the public variables: all of them hold their declared false/empty values.
 void DEF_PUBLIC(App& app);
 // Drive, directory and file variables from GETDRIVE/GETPATH and KELV35.CFG (or the

@@ -22,6 +22,7 @@ struct ShellTest : ::testing::Test {
 
   // The start-up steps before the title, with the display word par1.
   void start(const std::optional<std::string>& par1 = std::nullopt) {
+    set_start_up_switches(app);
     DEF_PUBLIC(app);
     SET_VMODE(app, par1);
     INIT_PROG(app);
