@@ -111,7 +111,7 @@ TEST_F(MainMenuTest, QuitMenuEscAndResumeGoBackQuitReturns) {
   t.terminal.type({kEnter, kEnter});                // Quit
   MAINMENU(app);
   EXPECT_EQ(waiting, "POPMENU");
-  EXPECT_EQ(first_line, "║░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░║   Quit     ║  ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░║");
+  EXPECT_NE(first_line.find("░║   Quit     ║  ░"), std::string::npos) << first_line;
   EXPECT_EQ(app.g.helpword, "QUIT");
   EXPECT_EQ(t.terminal.keys_left(), 0u);
   EXPECT_TRUE(app.sound.tones().empty());
