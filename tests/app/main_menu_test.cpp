@@ -119,3 +119,17 @@ TEST_F(MainMenuTest, QuitMenuEscAndResumeGoBackQuitReturns) {
 
 }  // namespace
 }  // namespace kelv::app
+
+namespace kelv::app {
+namespace {
+
+TEST_F(MainMenuTest, DiskFullSoundsTheLowToneAndLeavesItsBox) {
+  start();
+  DISKFULL(app);
+  EXPECT_EQ(app.sound.tones(), std::vector<rt::Tone>{(rt::Tone{200, 3})});
+  EXPECT_NE(row(10).find("Disk Full"), std::string::npos) << "the box stays until the caller repaints";
+  EXPECT_EQ(app.screen.at(10, 40).attr, 0x1F) << "in MENUCOLOR";
+}
+
+}  // namespace
+}  // namespace kelv::app

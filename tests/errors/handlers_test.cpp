@@ -6,6 +6,7 @@
 #include "app/program.hpp"
 #include "app/shell.hpp"
 #include "errors/errors.hpp"
+#include "errors/guarded.hpp"
 #include "support/test_app.hpp"
 
 namespace kelv::errors {
@@ -100,6 +101,27 @@ TEST_F(HandlerTest, PrinterNotReadyAnswerNoEndsWithCodeSix) {
   t.terminal.type({'Y' + 1, 'n'});
   EXPECT_THROW(handle_error(app, failure(rt::ErrorKind::Print)), app::ProgramEnd);
   EXPECT_EQ(row0(), "KELVARA! Error Code 6 " + std::to_string(g_raise_line));
+}
+
+}  // namespace
+}  // namespace kelv::errors
+
+namespace kelv::errors {
+namespace {
+
+TEST_F(HandlerTest, GuardedRetriesThePrinterAndAbandonsAHeldTable) {
+  int tries = 0;
+  t.terminal.type({'y'});
+  EXPECT_TRUE(guarded(app, [&] {
+    if (++tries == 1) FAILING(rt::ErrorKind::Print);
+  }));
+  EXPECT_EQ(tries, 2) << "retried after Yes";
+
+  EXPECT_FALSE(guarded(app, [] { FAILING(rt::ErrorKind::Open, "USE", true); }));
+
+  t.terminal.type({'k'});
+  EXPECT_THROW(guarded(app, [] { FAILING(rt::ErrorKind::Misc); }), app::ProgramEnd)
+      << "the program ends after the miscellaneous handler";
 }
 
 }  // namespace
