@@ -19,12 +19,13 @@ struct MainMenuTest : ShellTest {
     app.keyboard.bind(kF2, [this](const rt::HotKeyCall& call) {
       waiting = call.procedure;
       shot = app.screen.dump();
+      shown = t.terminal.text();
       first_line = row(10);
     });
   }
   // From the menu bar's first prompt to the quit menu.
   static std::vector<int> to_quit_menu() { return {kLeft, kEnter}; }
-  std::string waiting, shot, first_line;
+  std::string waiting, shot, shown, first_line;
 };
 
 std::string golden(const std::string& name) {
@@ -45,6 +46,7 @@ TEST_F(MainMenuTest, MainScreenMatchesItsGoldenDump) {
   MAINMENU(app);
   EXPECT_EQ(waiting, "MAINMENU");
   EXPECT_EQ(std::regex_replace(shot, std::regex("║  [0-9]+ Bytes"), "║  <digits> Bytes"), golden("main_screen.txt"));
+  EXPECT_EQ(shown, shot) << "the display, blanked while drawing, shows the screen again";
   EXPECT_EQ(app.menu_state.banner, "Kelvara! Pro v3.55");
   EXPECT_EQ(app.menu_state.screen, "kelvscrn");
   EXPECT_EQ(app.menu_state.fill_scrn.size(), 19u * 80 * 2);
