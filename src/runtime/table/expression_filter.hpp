@@ -1,0 +1,40 @@
+#pragma once
+// A work area's filter given as expression text. Movement asks it about every record it
+// passes over. Once the same variable values have been asked about for a good part of the
+// table, the answers come from a bitmap of the passing records (PassingRecords), kept
+// current as records change and computed again whenever a variable it reads changes, so
+// every answer is the one the expression gives at that moment.
+
+#include <string>
+#include <string_view>
+
+#include "runtime/index/passing_records.hpp"
+#include "runtime/table/record_condition.hpp"
+#include "runtime/table/table_file.hpp"
+#include "runtime/table/table_records.hpp"
+
+namespace kelv::rt {
+
+class ExpressionFilter {
+ public:
+  // Parses `text` over the table's fields (see RecordCondition); `table` and `variables`
+  // must outlive the filter.
+  ExpressionFilter(TableFile& table, std::string_view text, expr::Scope* variables);
+  ExpressionFilter(const ExpressionFilter&) = delete;
+  ExpressionFilter& operator=(const ExpressionFilter&) = delete;
+
+  // Whether record rec, whose bytes are `record`, passes now.
+  bool passes(RecNo rec, std::string_view record);
+  // To be told of every change to the table's records (keeps the bitmap current).
+  RecordObserver& observer() { return bitmap_; }
+  const std::string& text() const { return condition_.text(); }
+
+ private:
+  TableRecords records_;
+  RecordCondition condition_;
+  index::PassingRecords bitmap_;
+  std::string asked_for_;   // the variables' values of the questions counted in asked_
+  std::size_t asked_ = 0;
+};
+
+}  // namespace kelv::rt
