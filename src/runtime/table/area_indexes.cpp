@@ -32,21 +32,23 @@ void AreaIndexes::check_count(const std::vector<IndexSpec>& specs) {
            .values = {std::to_string(specs.size())}});
 }
 
+IndexState AreaIndexes::inspect_one(io::FileSystem& fs, TableFile& table, const IndexSpec& spec,
+                                    expr::RecordKey& key, bool read_all) {
+  const index::IndexIdentity expected{key.expression(), static_cast<std::uint32_t>(key.width()),
+                                      table.record_count(), table.change_stamp()};
+  index::OpenResult r = index::IndexFile::open(fs, spec.path, expected, 16);
+  if (r.status == index::OpenStatus::Ok && read_all) {
+    std::string wrong = r.index->verify();
+    if (!wrong.empty()) return {index::OpenStatus::Damaged, std::move(wrong)};
+  }
+  return {r.status, std::move(r.reason)};
+}
+
 std::vector<IndexState> AreaIndexes::inspect(io::FileSystem& fs, TableFile& table,
                                              const std::vector<IndexSpec>& specs, bool read_all) {
   check_count(specs);
   std::vector<IndexState> states;
-  for (const IndexSpec& spec : specs) {
-    const auto key = key_for(table, spec);
-    const index::IndexIdentity expected{key->expression(), static_cast<std::uint32_t>(key->width()),
-                                        table.record_count(), table.change_stamp()};
-    index::OpenResult r = index::IndexFile::open(fs, spec.path, expected, 16);
-    if (r.status == index::OpenStatus::Ok && read_all) {
-      std::string wrong = r.index->verify();
-      if (!wrong.empty()) r = {index::OpenStatus::Damaged, std::move(wrong), nullptr};
-    }
-    states.push_back({r.status, r.reason});
-  }
+  for (const IndexSpec& spec : specs) states.push_back(inspect_one(fs, table, spec, *key_for(table, spec), read_all));
   return states;
 }
 
@@ -61,19 +63,27 @@ void AreaIndexes::rebuild(io::FileSystem& fs, TableFile& table, const std::vecto
 }
 
 AreaIndexes::AreaIndexes(io::FileSystem& fs, TableFile& table, const std::vector<IndexSpec>& specs,
-                         std::vector<IndexState>* found)
+                         std::vector<IndexState>* found, bool read_all)
     : table_(table), records_(table) {
   check_count(specs);
   if (found) found->clear();
   for (const IndexSpec& spec : specs) {
     Entry e;
     e.key = key_for(table, spec);
+    const auto width = static_cast<std::uint32_t>(e.key->width());
+    IndexState before;
+    if (read_all) {
+      before = inspect_one(fs, table, spec, *e.key, true);
+      // A header that opens over damaged pages would open again: build it first.
+      if (!before.fits())
+        index::IndexOrder::build(fs, spec.path, e.key->expression(), width, key_function(*e.key), records_,
+                                 table.change_stamp());
+    }
     index::OpenStatus status = index::OpenStatus::Ok;
-    e.order = index::IndexOrder::open_or_build(fs, spec.path, e.key->expression(),
-                                               static_cast<std::uint32_t>(e.key->width()),
-                                               key_function(*e.key), records_, table.change_stamp(),
-                                               &status);
-    if (found) found->push_back({status, status_text(status)});
+    e.order = index::IndexOrder::open_or_build(fs, spec.path, e.key->expression(), width, key_function(*e.key),
+                                               records_, table.change_stamp(), &status);
+    if (!read_all) before = {status, status_text(status)};
+    if (found) found->push_back(std::move(before));
     entries_.push_back(std::move(e));
   }
 }

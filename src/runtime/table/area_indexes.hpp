@@ -43,9 +43,12 @@ class AreaIndexes {
   static void rebuild(io::FileSystem& fs, TableFile& table, const std::vector<IndexSpec>& specs);
 
   // Opens every index; one that is missing, damaged, unclean or does not fit the table is
-  // built anew first. `found`, when given, gets what each open found. Errors as inspect.
+  // built anew first. `found`, when given, gets what each open found. With `read_all`
+  // each index is read whole first (as inspect), so damage anywhere in it counts;
+  // otherwise damage past the header is found where a movement meets it, as a Database
+  // error. Errors as inspect.
   AreaIndexes(io::FileSystem& fs, TableFile& table, const std::vector<IndexSpec>& specs,
-              std::vector<IndexState>* found = nullptr);
+              std::vector<IndexState>* found = nullptr, bool read_all = false);
   // Flushes (best effort: an index left unwritten counts as unclean on its next open).
   ~AreaIndexes();
   AreaIndexes(const AreaIndexes&) = delete;
@@ -66,6 +69,8 @@ class AreaIndexes {
     std::unique_ptr<index::IndexOrder> order;
   };
   static void check_count(const std::vector<IndexSpec>& specs);
+  static IndexState inspect_one(io::FileSystem& fs, TableFile& table, const IndexSpec& spec,
+                                expr::RecordKey& key, bool read_all);
 
   TableFile& table_;
   TableRecords records_;

@@ -193,10 +193,11 @@ void WorkArea::set_filter_text(std::string_view text, expr::Scope* variables) {
 
 std::string WorkArea::filter_text() const { return expression_filter_ ? expression_filter_->text() : std::string(); }
 
-std::vector<IndexState> WorkArea::set_indexes(io::FileSystem& fs, const std::vector<IndexSpec>& specs) {
+std::vector<IndexState> WorkArea::set_indexes(io::FileSystem& fs, const std::vector<IndexSpec>& specs,
+                                              bool read_all) {
   close_indexes();
   std::vector<IndexState> found;
-  indexes_ = std::make_unique<AreaIndexes>(fs, table(), specs, &found);
+  indexes_ = std::make_unique<AreaIndexes>(fs, table(), specs, &found, read_all);
   for (std::size_t n = 1; n <= indexes_->size(); ++n) add_observer(&indexes_->order(n));
   set_controlling(indexes_->size() > 0 ? 1 : 0);
   go_top();

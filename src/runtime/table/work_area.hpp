@@ -88,8 +88,9 @@ class WorkArea {
   // Opens these indexes with the table, closing those open before; index 1 controls (or
   // natural order when none is given); the cursor goes to the first record. Each one
   // that is missing, damaged or does not fit the table is rebuilt; the result tells, per
-  // index, what its open found.
-  std::vector<IndexState> set_indexes(io::FileSystem& fs, const std::vector<IndexSpec>& specs);
+  // index, what its open found. `read_all` as for AreaIndexes.
+  std::vector<IndexState> set_indexes(io::FileSystem& fs, const std::vector<IndexSpec>& specs,
+                                      bool read_all = false);
   // Flushes and closes the open indexes; natural order controls.
   void close_indexes();
   std::size_t index_count() const;
