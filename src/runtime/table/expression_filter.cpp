@@ -17,18 +17,17 @@ ExpressionFilter::ExpressionFilter(TableFile& table, std::string_view text, expr
           records_, [this](std::string_view record) { return condition_.test(record); },
           [this] { return condition_.fingerprint(); }) {}
 
-bool ExpressionFilter::passes(RecNo rec, std::string_view record) {
-  if (rec < 1 || rec > records_.record_count()) return condition_.test(record);
-  if (condition_.reads_variables()) {
-    std::string now = condition_.fingerprint();
-    if (now != asked_for_) {
-      asked_for_ = std::move(now);
-      asked_ = 0;
-    }
+std::optional<bool> ExpressionFilter::known(RecNo rec) {
+  if (rec < 1 || rec > records_.record_count()) return std::nullopt;
+  if (!condition_.reads_variables()) return bitmap_.passes(rec);
+  std::string now = condition_.fingerprint();
+  if (now != asked_for_) {
+    asked_for_ = std::move(now);
+    asked_ = 0;
   }
   if (asked_ >= bitmap_threshold(records_.record_count())) return bitmap_.passes(rec);
   ++asked_;
-  return condition_.test(record);
+  return std::nullopt;
 }
 
 }  // namespace kelv::rt

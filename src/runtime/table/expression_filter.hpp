@@ -1,10 +1,13 @@
 #pragma once
 // A work area's filter given as expression text. Movement asks it about every record it
-// passes over. Once the same variable values have been asked about for a good part of the
-// table, the answers come from a bitmap of the passing records (PassingRecords), kept
-// current as records change and computed again whenever a variable it reads changes, so
-// every answer is the one the expression gives at that moment.
+// passes over. The answers come from a bitmap of the passing records (PassingRecords),
+// kept current as records change and computed again whenever a variable the filter reads
+// changes, so every answer is the one the expression gives at that moment: at once for a
+// filter that reads only the record, and for one that reads variables once the same
+// values have been asked about for a quarter of the table (so values that change at
+// every movement cost no more than testing each record).
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,7 +27,14 @@ class ExpressionFilter {
   ExpressionFilter& operator=(const ExpressionFilter&) = delete;
 
   // Whether record rec, whose bytes are `record`, passes now.
-  bool passes(RecNo rec, std::string_view record);
+  bool passes(RecNo rec, std::string_view record) {
+    const std::optional<bool> k = known(rec);
+    return k ? *k : condition_.test(record);
+  }
+  // Whether record rec passes, when that is known without its bytes; else nullopt, and
+  // the caller tests the record with test().
+  std::optional<bool> known(RecNo rec);
+  bool test(std::string_view record) { return condition_.test(record); }
   // To be told of every change to the table's records (keeps the bitmap current).
   RecordObserver& observer() { return bitmap_; }
   const std::string& text() const { return condition_.text(); }

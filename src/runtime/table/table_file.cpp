@@ -13,6 +13,7 @@ namespace kelv::rt {
 namespace {
 
 constexpr std::size_t kWindowBytes = 256 * 1024;
+constexpr std::size_t kJumpWindowBytes = 1024;
 
 bool same_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -104,10 +105,16 @@ int TableFile::field_index(std::string_view name) const {
 std::string_view TableFile::load_window(RecNo rec) {
   if (rec < 1 || rec > count_) table_error(path_, "GOTO", "record " + std::to_string(rec) + " out of range");
   {
-    const RecNo per_window = static_cast<RecNo>(std::max<std::size_t>(1, kWindowBytes / record_length_));
-    // Walking backwards, put the window before the record rather than after it.
+    RecNo per_window = static_cast<RecNo>(std::max<std::size_t>(1, kWindowBytes / record_length_));
+    // Walking backwards, put the window before the record rather than after it. A jump
+    // elsewhere (an index order) reads a small window: the next records are unlikely
+    // to be wanted next.
     RecNo first = rec;
-    if (window_count_ > 0 && rec + 1 == window_first_) first = rec >= per_window ? rec - per_window + 1 : 1;
+    const bool forward = rec == window_first_ + window_count_;
+    const bool backward = window_count_ > 0 && rec + 1 == window_first_;
+    if (backward) first = rec >= per_window ? rec - per_window + 1 : 1;
+    else if (!forward)
+      per_window = static_cast<RecNo>(std::max<std::size_t>(1, kJumpWindowBytes / record_length_));
     const RecNo n = std::min<RecNo>(per_window, count_ - first + 1);
     window_.resize(static_cast<std::size_t>(n) * record_length_);
     window_count_ = 0;

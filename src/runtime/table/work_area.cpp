@@ -80,6 +80,14 @@ RecNo WorkArea::step(bool forward) {
   while (true) {
     const RecNo rec = forward ? order_->next() : order_->prev();
     if (rec == 0) return 0;
+    if (expression_filter_) {
+      // A rejected record known by its number is not read at all.
+      const std::optional<bool> known = expression_filter_->known(rec);
+      if (known && !*known) continue;
+      load(rec);
+      if (known || expression_filter_->test(current())) return rec;
+      continue;
+    }
     load(rec);
     if (passes()) return rec;
   }
