@@ -243,6 +243,16 @@ bool WorkArea::seek(std::string_view text) {
            .values = {std::string(text)}});
   index::IndexOrder& order = indexes_->order(controlling_);
   bof_ = false;
+  if (!filter_) {
+    // The index alone answers; the record is read when first asked for.
+    const RecNo rec = order.seek(text);
+    if (rec != 0) {
+      recno_ = rec;
+      eof_ = false;
+      view_generation_ = kViewUnread;
+      return found_ = true;
+    }
+  }
   for (RecNo rec = order.seek(text); rec != 0; rec = order.next()) {
     load(rec);
     if (key(controlling_).substr(0, text.size()) != text) break;

@@ -199,6 +199,8 @@ class WorkArea {
   bool bof_ = false;
   bool eof_ = false;
   mutable std::string_view view_;
+  // kViewUnread: view_ is not yet read for recno_ (no window ever has that generation).
+  static constexpr std::uint64_t kViewUnread = ~std::uint64_t{0};
   mutable std::uint64_t view_generation_ = 0;
   std::string blank_;
   std::string record_;
