@@ -97,10 +97,11 @@ lite_filter=$(median_seconds '' "sqlite3 t.db \"SELECT rowid FROM f WHERE substr
 # 1,000 records, each replaced on its own with all six indexes kept current.
 updates=1000
 awk -v n="$n" -v u="$updates" 'BEGIN { print "BEGIN;"; for (i = 0; i < u; i++) printf "UPDATE f SET agency_nam = %cReplaced Agency %d%c WHERE rowid = %d;\n", 39, i, 39, (i * 7919) % n + 1; print "COMMIT;" }' >update.sql
-copy_indexed='cp t.mdf r.mdf && for l in A B C D E F; do cp t$l.IDX r$l.IDX; done'
+# The copies reach the disk first: the first change's durable marks must not wait for them.
+copy_indexed='cp t.mdf r.mdf && for l in A B C D E F; do cp t$l.IDX r$l.IDX; done && sync'
 ours_update=$(median_value "$copy_indexed" "'$bin/kelv_bench_indexed' r.mdf replace $updates")
-lite_update_all=$(median_seconds 'cp ti.db tu.db' "sqlite3 tu.db <update.sql")
-lite_update_base=$(median_seconds 'cp ti.db tu.db' "sqlite3 tu.db 'SELECT 1'")
+lite_update_all=$(median_seconds 'cp ti.db tu.db && sync' "sqlite3 tu.db <update.sql")
+lite_update_base=$(median_seconds 'cp ti.db tu.db && sync' "sqlite3 tu.db 'SELECT 1'")
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 size=$(stat -c %s t.mdf)
@@ -115,7 +116,7 @@ per_us() { awk -v t="$1" -v k="$2" 'BEGIN { printf "%.2f", t * 1e6 / k }'; }
 lite_update=$(awk -v a="$lite_update_all" -v b="$lite_update_base" 'BEGIN { printf "%.6f", (a > b ? a - b : 0) }')
 printf '%-26s %9s %-18s %9s %7s  %s\n' "build six indexes" "$ours_build" "CREATE INDEX x6" "$lite_build" "$(ratio "$ours_build" "$lite_build")" "<= 0.50"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "seek, us each ($seeks)" "$(per_us "$ours_seek" "$seeks")" "prefix lookup" "$(per_us "$lite_seek" "$seeks")" "$(ratio "$ours_seek" "$lite_seek")" "<= 1.00, < 2 us"
-printf '%-26s %9s %-18s %9s %7s  %s\n' "skip all, index order" "$ours_skip" "ORDER BY (index)" "$lite_skip" "$(ratio "$ours_skip" "$lite_skip")" "-"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "skip all, index order" "$(printf '%.3f' "$ours_skip")" "ORDER BY (index)" "$lite_skip" "$(ratio "$ours_skip" "$lite_skip")" "-"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "filter, three conditions" "$ours_filter" "WHERE scan" "$lite_filter" "$(ratio "$ours_filter" "$lite_filter")" "<= 0.50"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "replace, us each (6 idx)" "$(per_us "$ours_update" "$updates")" "UPDATE (6 idx)" "$(per_us "$lite_update" "$updates")" "$(ratio "$ours_update" "$lite_update")" "< 20 us"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "build peak, x key bytes" "$(awk -v m="$ours_peak" -v k="$key_bytes" 'BEGIN { printf "%.2f", m * 1024 / k }')" "sqlite3 peak" "$(awk -v m="$lite_peak" -v k="$key_bytes" 'BEGIN { printf "%.2f", m * 1024 / k }')" "-" "< 3.00"

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "data/frequency_layout.hpp"
 #include "runtime/error/error.hpp"
+#include "runtime/expr/record_key.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/table/text_transfer.hpp"
 #include "runtime/table/work_area.hpp"
@@ -152,13 +154,21 @@ int seek_key(const std::string& table, const std::string& order, const std::stri
   return 0;
 }
 
+// One pass in file order under the filter (rejected records are not even read once the
+// filter's bitmap is made), then the passing records put in order 1 by their keys: the
+// order the index gives, without walking every entry of the index.
 void query(const std::string& table, const std::string& filter) {
   rt::WorkArea area('A');
-  open_indexed(area, table);
+  area.open(rt::io::host_file_system(), table, false);
   area.set_filter_text(filter, nullptr);
+  rt::expr::RecordKey order1(data::kIndexKeys[0], rt::field_slots(area.table()), area.table().record_length());
+  std::vector<std::pair<std::string, rt::RecNo>> passing;
+  for (area.go_top(); !area.eof(); area.skip(1)) passing.emplace_back(order1.key_of(area.record()), area.recno());
+  // Equal keys stay in record order, as in the index.
+  std::stable_sort(passing.begin(), passing.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::string out;
-  for (area.go_top(); !area.eof(); area.skip(1)) {
-    out += std::to_string(area.recno());
+  for (const auto& [key, rec] : passing) {
+    out += std::to_string(rec);
     out += '\n';
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
