@@ -141,9 +141,37 @@ TEST_F(AreaIndexTest, FilterFollowsItsVariableAndTheRecords) {
   area.replace(2, "OTHER");  // 4 leaves it
   EXPECT_EQ(walk(), (Recs{6, 2, 1}));
   EXPECT_EQ(walk_back(), (Recs{1, 2, 6}));
+  // File order jumps from passing record to passing record through the bitmap.
+  area.set_controlling(0);
+  for (int pass = 0; pass < 40; ++pass) ASSERT_EQ(walk(), (Recs{1, 2, 6})) << pass;
+  area.go_to(2);
+  area.replace(2, "OTHER");
+  EXPECT_EQ(walk(), (Recs{1, 6}));
+  EXPECT_EQ(walk_back(), (Recs{6, 1}));
+  area.go_to(1);
+  area.skip(1);
+  EXPECT_EQ(area.recno(), 6u);
+  area.skip(1);
+  EXPECT_TRUE(area.eof());
   area.clear_filter();
   EXPECT_EQ(area.filter_text(), "");
   EXPECT_EQ(walk().size(), 6u);
+}
+
+TEST_F(AreaIndexTest, FilterOfTheRecordAloneInFileOrder) {
+  make(kRows);
+  area.set_filter_text("grp='EMS' .or. name='POLICE'", nullptr);
+  EXPECT_EQ(walk(), (Recs{1, 3, 5}));
+  add({"NEW", "1", "EMS"});
+  area.go_to(3);
+  area.replace(2, "X");
+  EXPECT_EQ(walk(), (Recs{1, 5, 6}));
+  EXPECT_EQ(walk_back(), (Recs{6, 5, 1}));
+  area.go_to(2);  // a record the filter rejects: skipping on still finds the next one
+  area.skip(1);
+  EXPECT_EQ(area.recno(), 5u);
+  area.skip(-1);
+  EXPECT_EQ(area.recno(), 1u);
 }
 
 TEST_F(AreaIndexTest, FilterTextErrors) {

@@ -34,12 +34,18 @@ class ExpressionFilter {
   // Whether record rec passes, when that is known without its bytes; else nullopt, and
   // the caller tests the record with test().
   std::optional<bool> known(RecNo rec);
+  // The first passing record after rec in record-number order (the last one before rec
+  // when !forward), 0 when there is none; nullopt while the bitmap does not answer.
+  std::optional<RecNo> next_in_file_order(RecNo rec, bool forward);
   bool test(std::string_view record) { return condition_.test(record); }
   // To be told of every change to the table's records (keeps the bitmap current).
   RecordObserver& observer() { return bitmap_; }
   const std::string& text() const { return condition_.text(); }
 
  private:
+  // Whether the bitmap answers this question (counts it).
+  bool bitmap_answers();
+
   TableRecords records_;
   RecordCondition condition_;
   index::PassingRecords bitmap_;

@@ -77,6 +77,15 @@ void WorkArea::stand_at_eof() {
 }
 
 RecNo WorkArea::step(bool forward) {
+  if (expression_filter_ && order_ == natural_.get() && recno_ >= 1) {
+    // In file order the bitmap names the next passing record: no record between is read.
+    if (const std::optional<RecNo> next = expression_filter_->next_in_file_order(recno_, forward)) {
+      if (*next == 0) return 0;
+      natural_->position_at(*next);
+      load(*next);
+      return *next;
+    }
+  }
   while (true) {
     const RecNo rec = forward ? order_->next() : order_->prev();
     if (rec == 0) return 0;
