@@ -100,6 +100,7 @@ awk -v n="$n" -v u="$updates" 'BEGIN { print "BEGIN;"; for (i = 0; i < u; i++) p
 # The copies reach the disk first: the first change's durable marks must not wait for them.
 copy_indexed='cp t.mdf r.mdf && for l in A B C D E F; do cp t$l.IDX r$l.IDX; done && sync'
 ours_update=$(median_value "$copy_indexed" "'$bin/kelv_bench_indexed' r.mdf replace $updates")
+ours_update_warm=$(median_value "$copy_indexed" "'$bin/kelv_bench_indexed' r.mdf replace-warm $updates")
 lite_update_all=$(median_seconds 'cp ti.db tu.db && sync' "sqlite3 tu.db <update.sql")
 lite_update_base=$(median_seconds 'cp ti.db tu.db && sync' "sqlite3 tu.db 'SELECT 1'")
 
@@ -119,4 +120,5 @@ printf '%-26s %9s %-18s %9s %7s  %s\n' "seek, us each ($seeks)" "$(per_us "$ours
 printf '%-26s %9s %-18s %9s %7s  %s\n' "skip all, index order" "$(printf '%.3f' "$ours_skip")" "ORDER BY (index)" "$lite_skip" "$(ratio "$ours_skip" "$lite_skip")" "-"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "filter, three conditions" "$ours_filter" "WHERE scan" "$lite_filter" "$(ratio "$ours_filter" "$lite_filter")" "<= 0.50"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "replace, us each (6 idx)" "$(per_us "$ours_update" "$updates")" "UPDATE (6 idx)" "$(per_us "$lite_update" "$updates")" "$(ratio "$ours_update" "$lite_update")" "< 20 us"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "  the same, warm pages" "$(per_us "$ours_update_warm" "$updates")" "-" "-" "-" "< 20 us"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "build peak, x key bytes" "$(awk -v m="$ours_peak" -v k="$key_bytes" 'BEGIN { printf "%.2f", m * 1024 / k }')" "sqlite3 peak" "$(awk -v m="$lite_peak" -v k="$key_bytes" 'BEGIN { printf "%.2f", m * 1024 / k }')" "-" "< 3.00"
