@@ -61,6 +61,17 @@ TEST_F(AreaIndexTest, SetControllingKeepsTheRecord) {
   EXPECT_EQ(area.recno(), 2u);  // order 2: 153830 (4), 154190 (2, then 5)
 }
 
+TEST_F(AreaIndexTest, AtMostSixIndexes) {
+  make(kRows);
+  std::vector<rt::IndexSpec> seven;
+  for (int i = 0; i < 7; ++i) seven.push_back({dir.file("X" + std::to_string(i) + ".IDX"), "name"});
+  EXPECT_THROW(area.set_indexes(fs(), seven), rt::Error);
+  EXPECT_EQ(area.index_count(), 0u);
+  seven.pop_back();
+  area.set_indexes(fs(), seven);
+  EXPECT_EQ(area.index_count(), 6u);
+}
+
 struct SeekCase {
   std::size_t order;
   std::string text;
