@@ -278,6 +278,21 @@ TEST_F(AreaIndexTest, MissingOrDamagedIndexIsReportedAndRebuilt) {
   EXPECT_EQ(walk(), (Recs{1, 3, 5, 2, 4}));
 }
 
+TEST_F(AreaIndexTest, RebuildWritesEveryIndexInTurn) {
+  make(kRows);
+  for (const rt::IndexState& s : rt::AreaIndexes::inspect(fs(), area.table(), specs()))
+    EXPECT_EQ(s.status, rt::index::OpenStatus::Missing);
+  std::vector<std::size_t> built;
+  rt::AreaIndexes::rebuild(fs(), area.table(), specs(), [&](std::size_t n) {
+    built.push_back(n);
+    EXPECT_TRUE(fs().exists(specs()[n - 1].path));
+  });
+  EXPECT_EQ(built, (std::vector<std::size_t>{1, 2, 3}));
+  for (const rt::IndexState& s : rt::AreaIndexes::inspect(fs(), area.table(), specs(), true))
+    EXPECT_TRUE(s.fits()) << s.reason;
+  EXPECT_TRUE(open_indexes());
+}
+
 TEST_F(AreaIndexTest, TableChangedBehindTheIndexesMakesThemStale) {
   make(kRows);
   open_indexes();

@@ -52,13 +52,15 @@ std::vector<IndexState> AreaIndexes::inspect(io::FileSystem& fs, TableFile& tabl
   return states;
 }
 
-void AreaIndexes::rebuild(io::FileSystem& fs, TableFile& table, const std::vector<IndexSpec>& specs) {
+void AreaIndexes::rebuild(io::FileSystem& fs, TableFile& table, const std::vector<IndexSpec>& specs,
+                          const std::function<void(std::size_t n)>& built) {
   check_count(specs);
   TableRecords records(table);
-  for (const IndexSpec& spec : specs) {
-    const auto key = key_for(table, spec);
-    index::IndexOrder::build(fs, spec.path, key->expression(), static_cast<std::uint32_t>(key->width()),
+  for (std::size_t n = 1; n <= specs.size(); ++n) {
+    const auto key = key_for(table, specs[n - 1]);
+    index::IndexOrder::build(fs, specs[n - 1].path, key->expression(), static_cast<std::uint32_t>(key->width()),
                              key_function(*key), records, table.change_stamp());
+    if (built) built(n);
   }
 }
 

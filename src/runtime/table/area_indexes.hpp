@@ -3,6 +3,7 @@
 // current by every change made through the work area. Numbered from 1 in the order given.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,8 +40,11 @@ class AreaIndexes {
   // more than six.
   static std::vector<IndexState> inspect(io::FileSystem& fs, TableFile& table,
                                          const std::vector<IndexSpec>& specs, bool read_all = false);
-  // Builds every index anew from the table, replacing the files.
-  static void rebuild(io::FileSystem& fs, TableFile& table, const std::vector<IndexSpec>& specs);
+  // Builds every index anew from the table, one after the other, replacing the files;
+  // `built`, when given, is called with n after index n is written (a status line shows
+  // the disk filling).
+  static void rebuild(io::FileSystem& fs, TableFile& table, const std::vector<IndexSpec>& specs,
+                      const std::function<void(std::size_t n)>& built = {});
 
   // Opens every index; one that is missing, damaged, unclean or does not fit the table is
   // built anew first. `found`, when given, gets what each open found. With `read_all`
