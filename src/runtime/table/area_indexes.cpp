@@ -93,7 +93,7 @@ AreaIndexes::AreaIndexes(io::FileSystem& fs, TableFile& table, const std::vector
 AreaIndexes::~AreaIndexes() {
   try {
     flush();
-  } catch (const Error&) {
+  } catch (...) {
     // Left marked unclean: the next open rebuilds it.
   }
 }
