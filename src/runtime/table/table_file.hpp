@@ -1,7 +1,11 @@
 #pragma once
 // One open .DBF table on disk: its header, its records and its memo file. Knows nothing
 // of cursors; a work area (work_area.hpp) moves over it. Reads go through a window of
-// consecutive records, so a scan costs one read per window, not per record.
+// consecutive records, so a scan costs one read per window, not per record; a jump to a
+// record away from the window (an index order) reads only a small window.
+//
+// Change stamp: derived from the file's records and fields, never stored in the .DBF
+// (content_stamp.hpp), so an index can tell that any program changed the table since.
 //
 // Safety: an append writes the records, then 1Ah, then the header's count, so a crash
 // loses at most the records being appended. A pack writes a new file and renames it
