@@ -10,7 +10,8 @@ n=${N:-1000000}
 runs=${RUNS:-3}
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELV_TESTS=OFF >/dev/null
-cmake --build "$build" -j 4 --target kelvtool kelv_bench_generate kelv_bench_scan kelv_bench_mark >/dev/null
+cmake --build "$build" -j 4 --target kelvtool kelv_bench_generate kelv_bench_scan kelv_bench_mark \
+  kelv_bench_indexed >/dev/null
 tool=$build/kelvara/kelvtool
 bin=$build/bench
 command -v sqlite3 >/dev/null || { echo "sqlite3 is needed" >&2; exit 1; }
@@ -47,6 +48,62 @@ ours_scan=$(median_seconds 'cat t.mdf >/dev/null' "'$bin/kelv_bench_scan' t.mdf"
 cache_read=$(median_seconds 'cat t.mdf >/dev/null' "cat t.mdf")
 ours_pack=$(median_seconds "cp t.mdf p.mdf && '$bin/kelv_bench_mark' p.mdf 10" "'$tool' pack p.mdf")
 
+# median_value PREPARE COMMAND: like median_seconds, for a COMMAND that prints its own
+# timing (seconds) on stdout.
+median_value() {
+  local prepare=$1 command=$2 values=()
+  for ((i = 0; i < runs; i++)); do
+    eval "$prepare"
+    values+=("$(eval "$command" 2>/dev/null)")
+  done
+  printf '%s\n' "${values[@]}" | sort -g | awk -v r="$runs" 'NR == int((r + 1) / 2) { printf "%.6f", $1 }'
+}
+
+# Indexes: ours on the six keys against SQLite's CREATE INDEX on the same columns.
+cat >indexes.sql <<'SQL'
+CREATE INDEX i1 ON f(agency_nam, frequency);
+CREATE INDEX i2 ON f(frequency, agency_nam);
+CREATE INDEX i3 ON f(callsign, agency_nam, frequency);
+CREATE INDEX i4 ON f(city, agency_nam, frequency);
+CREATE INDEX i5 ON f("group", agency_nam, frequency);
+CREATE INDEX i6 ON f(position);
+SQL
+with_position="cp t.db ti.db && sqlite3 ti.db \"ALTER TABLE f ADD COLUMN position TEXT DEFAULT ''\""
+ours_build=$(median_seconds 'rm -f t[A-F].IDX' "'$tool' reindex t.mdf")
+lite_build=$(median_seconds "$with_position" "sqlite3 ti.db <indexes.sql")
+ours_peak=$( { /usr/bin/time -f '%M' "$tool" reindex t.mdf >/dev/null; } 2>&1 | tail -n 1)
+eval "$with_position"
+lite_peak=$( { /usr/bin/time -f '%M' sqlite3 ti.db <indexes.sql >/dev/null; } 2>&1 | tail -n 1)
+key_bytes=$((n * (35 + 35 + 43 + 55 + 55 + 3)))
+
+# 10,000 partial-key seeks in order 1: beginnings of agency names taken from the data.
+awk -F'"' -v step=$((n / 10000 > 0 ? n / 10000 : 1)) 'NR % step == 0 { print substr($2, 1, 9) }' freq.txt |
+  head -n 10000 >prefixes.txt
+seeks=$(wc -l <prefixes.txt)
+sqlite3 ti.db "CREATE TABLE p(x TEXT)" ".import prefixes.txt p"
+ours_seek=$(median_value '' "'$bin/kelv_bench_indexed' t.mdf seeks prefixes.txt")
+lite_seek_all=$(median_seconds '' "sqlite3 ti.db \"SELECT count((SELECT rowid FROM f WHERE agency_nam >= x AND agency_nam < x || char(1114111) ORDER BY agency_nam, frequency LIMIT 1)) FROM p\"")
+lite_base=$(median_seconds '' "sqlite3 ti.db 'SELECT count(x) FROM p'")
+lite_seek=$(awk -v a="$lite_seek_all" -v b="$lite_base" 'BEGIN { printf "%.6f", (a > b ? a - b : 0) }')
+
+# Every record in order 1, reading a field that is not part of the key.
+ours_skip=$(median_value '' "'$bin/kelv_bench_indexed' t.mdf skip")
+lite_skip=$(median_seconds '' "sqlite3 ti.db 'SELECT sum(length(city)) FROM (SELECT city FROM f INDEXED BY i1 ORDER BY agency_nam, frequency)'")
+
+# Three conditions over every record; ours lists the passing records in order 1.
+ours_filter=$(median_seconds '' "'$tool' query t.mdf 'state=\"MA\" .and. group=\"FIRE\" .and. city<>\"Milford\"'")
+lite_filter=$(median_seconds '' "sqlite3 t.db \"SELECT rowid FROM f WHERE substr(state, 1, 2) = 'MA' AND substr(\\\"group\\\", 1, 4) = 'FIRE' AND substr(city, 1, 7) <> 'Milford'\"")
+
+# 1,000 records, each replaced on its own with all six indexes kept current.
+updates=1000
+awk -v n="$n" -v u="$updates" 'BEGIN { print "BEGIN;"; for (i = 0; i < u; i++) printf "UPDATE f SET agency_nam = %cReplaced Agency %d%c WHERE rowid = %d;\n", 39, i, 39, (i * 7919) % n + 1; print "COMMIT;" }' >update.sql
+# The copies reach the disk first: the first change's durable marks must not wait for them.
+copy_indexed='cp t.mdf r.mdf && for l in A B C D E F; do cp t$l.IDX r$l.IDX; done && sync'
+ours_update=$(median_value "$copy_indexed" "'$bin/kelv_bench_indexed' r.mdf replace $updates")
+ours_update_warm=$(median_value "$copy_indexed" "'$bin/kelv_bench_indexed' r.mdf replace-warm $updates")
+lite_update_all=$(median_seconds 'cp ti.db tu.db && sync' "sqlite3 tu.db <update.sql")
+lite_update_base=$(median_seconds 'cp ti.db tu.db && sync' "sqlite3 tu.db 'SELECT 1'")
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 size=$(stat -c %s t.mdf)
 echo "$n frequency records, table $((size / 1048576)) MiB; median of $runs runs; seconds"
@@ -55,3 +112,13 @@ printf '%-26s %9s %-18s %9s %7s  %s\n' "import from text" "$ours_import" "sqlite
 printf '%-26s %9s %-18s %9s %7s  %s\n' "export to text" "$ours_export" "sqlite3 -csv" "$lite_export" "$(ratio "$ours_export" "$lite_export")" "<= 0.50"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "full pass, two fields" "$ours_scan" "cat (page cache)" "$cache_read" "$(ratio "$ours_scan" "$cache_read")" "<= 2.00"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "pack, 10% deleted" "$ours_pack" "-" "-" "-" "-"
+
+per_us() { awk -v t="$1" -v k="$2" 'BEGIN { printf "%.2f", t * 1e6 / k }'; }
+lite_update=$(awk -v a="$lite_update_all" -v b="$lite_update_base" 'BEGIN { printf "%.6f", (a > b ? a - b : 0) }')
+printf '%-26s %9s %-18s %9s %7s  %s\n' "build six indexes" "$ours_build" "CREATE INDEX x6" "$lite_build" "$(ratio "$ours_build" "$lite_build")" "<= 0.50"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "seek, us each ($seeks)" "$(per_us "$ours_seek" "$seeks")" "prefix lookup" "$(per_us "$lite_seek" "$seeks")" "$(ratio "$ours_seek" "$lite_seek")" "<= 1.00, < 2 us"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "skip all, index order" "$(printf '%.3f' "$ours_skip")" "ORDER BY (index)" "$lite_skip" "$(ratio "$ours_skip" "$lite_skip")" "-"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "filter, three conditions" "$ours_filter" "WHERE scan" "$lite_filter" "$(ratio "$ours_filter" "$lite_filter")" "<= 0.50"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "replace, us each (6 idx)" "$(per_us "$ours_update" "$updates")" "UPDATE (6 idx)" "$(per_us "$lite_update" "$updates")" "$(ratio "$ours_update" "$lite_update")" "< 20 us"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "  the same, warm pages" "$(per_us "$ours_update_warm" "$updates")" "-" "-" "-" "< 20 us"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "build peak, x key bytes" "$(awk -v m="$ours_peak" -v k="$key_bytes" 'BEGIN { printf "%.2f", m * 1024 / k }')" "sqlite3 peak" "$(awk -v m="$lite_peak" -v k="$key_bytes" 'BEGIN { printf "%.2f", m * 1024 / k }')" "-" "< 3.00"

@@ -1,12 +1,14 @@
 #pragma once
 // The frequency table's layout, kept in one place for the program and for kelvtool:
-// its fields in table order, the eight fields a sequential file carries, and the
-// record format version of new records.
+// its fields in table order, the eight fields a sequential file carries, the record
+// format version of new records, and its six indexes.
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/table/area_indexes.hpp"
 #include "runtime/table/field.hpp"
 
 namespace kelv::data {
@@ -30,5 +32,22 @@ inline constexpr std::array<std::string_view, 8> kSequentialFields = {
     "AGENCY_NAM", "FREQUENCY", "CALLSIGN", "CITY", "COUNTY", "STATE", "GROUP", "DOORCOMM"};
 
 inline constexpr std::string_view kCurrentVersion = "3.50";
+
+// The key expressions of orders 1 to 6.
+inline constexpr std::array<std::string_view, 6> kIndexKeys = {
+    "agency_nam+frequency", "frequency+agency_nam",      "callsign+agency_nam+frequency",
+    "city+agency_nam+frequency", "group+agency_nam+frequency", "position"};
+
+// The six indexes of the table at `table_path`, beside it: the table's file name up to
+// its first ".", then a letter "A" to "F" and ".IDX" ("KELV.MDF": "KELVA.IDX" ...).
+inline std::vector<rt::IndexSpec> frequency_indexes(const std::string& table_path) {
+  const std::size_t name_at = table_path.find_last_of("/\\:") + 1;  // npos + 1 == 0
+  const std::size_t dot = table_path.find('.', name_at);
+  const std::string stem = table_path.substr(0, dot);
+  std::vector<rt::IndexSpec> specs;
+  for (std::size_t i = 0; i < kIndexKeys.size(); ++i)
+    specs.push_back({stem + static_cast<char>('A' + i) + ".IDX", std::string(kIndexKeys[i])});
+  return specs;
+}
 
 }  // namespace kelv::data

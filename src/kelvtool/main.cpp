@@ -3,10 +3,15 @@
 //   kelvtool export TABLE TEXT   all records, deleted ones included, to a sequential file
 //   kelvtool pack TABLE          left-align FREQUENCY, remove deleted records, placeholder
 //   kelvtool info TABLE          the fields, then the record and deleted counts
+//   kelvtool reindex TABLE       builds the six index files beside the table
+//   kelvtool seek TABLE ORDER TEXT  records whose key in ORDER (1-6) begins with TEXT
+//   kelvtool query TABLE FILTER  records for which FILTER is true, in order 1
+//   kelvtool check TABLE         exit 0 when the six index files exist and fit the table
 // Paths are host paths. Errors go to stderr with a non-zero exit.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -14,6 +19,7 @@
 
 #include "data/frequency_layout.hpp"
 #include "runtime/error/error.hpp"
+#include "runtime/expr/record_key.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/table/text_transfer.hpp"
 #include "runtime/table/work_area.hpp"
@@ -23,7 +29,8 @@ namespace {
 using namespace kelv;
 
 int usage() {
-  std::cerr << "usage: kelvtool import TEXT TABLE | export TABLE TEXT | pack TABLE | info TABLE\n";
+  std::cerr << "usage: kelvtool import TEXT TABLE | export TABLE TEXT | pack TABLE | info TABLE\n"
+               "       kelvtool reindex TABLE | seek TABLE ORDER TEXT | query TABLE FILTER | check TABLE\n";
   return 2;
 }
 
@@ -93,6 +100,16 @@ void export_text(const std::string& table, const std::string& text) {
   rt::copy_to_delimited(area, sequential_fields(area), fs, text, progress.callback());
 }
 
+void reindex(rt::WorkArea& area) {
+  rt::AreaIndexes::rebuild(rt::io::host_file_system(), area.table(), data::frequency_indexes(area.table().path()));
+}
+
+void reindex_table(const std::string& table) {
+  rt::WorkArea area('A');
+  area.open(rt::io::host_file_system(), table);
+  reindex(area);
+}
+
 void pack_table(const std::string& table) {
   rt::WorkArea area('A');
   area.open(rt::io::host_file_system(), table);
@@ -104,6 +121,72 @@ void pack_table(const std::string& table) {
     area.append_blank();
     area.replace(field_of(area, "VERSION"), data::kCurrentVersion);
   }
+  reindex(area);
+}
+
+// Opens the table with its six indexes; says on stderr which had to be rebuilt.
+void open_indexed(rt::WorkArea& area, const std::string& table) {
+  rt::io::FileSystem& fs = rt::io::host_file_system();
+  area.open(fs, table, false);
+  const auto specs = data::frequency_indexes(table);
+  const auto found = area.set_indexes(fs, specs);
+  for (std::size_t i = 0; i < found.size(); ++i)
+    if (!found[i].fits()) std::cerr << "kelvtool: " << specs[i].path << " " << found[i].reason << ", rebuilt\n";
+}
+
+int seek_key(const std::string& table, const std::string& order, const std::string& text) {
+  std::size_t n = 0;
+  if (order.size() != 1 || order[0] < '1' || order[0] > '6') {
+    std::cerr << "kelvtool: ORDER is 1 to 6\n";
+    return 2;
+  }
+  n = static_cast<std::size_t>(order[0] - '0');
+  rt::WorkArea area('A');
+  open_indexed(area, table);
+  area.set_controlling(n);
+  std::string out;
+  for (bool found = area.seek(text); found && !area.eof(); area.skip(1)) {
+    if (area.key(n).substr(0, text.size()) != text) break;
+    out += std::to_string(area.recno());
+    out += '\n';
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return 0;
+}
+
+// One pass in file order under the filter (rejected records are not even read once the
+// filter's bitmap is made), then the passing records put in order 1 by their keys: the
+// order the index gives, without walking every entry of the index.
+void query(const std::string& table, const std::string& filter) {
+  rt::WorkArea area('A');
+  area.open(rt::io::host_file_system(), table, false);
+  area.set_filter_text(filter, nullptr);
+  rt::expr::RecordKey order1(data::kIndexKeys[0], rt::field_slots(area.table()), area.table().record_length());
+  std::vector<std::pair<std::string, rt::RecNo>> passing;
+  for (area.go_top(); !area.eof(); area.skip(1)) passing.emplace_back(order1.key_of(area.record()), area.recno());
+  // Equal keys stay in record order, as in the index.
+  std::stable_sort(passing.begin(), passing.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string out;
+  for (const auto& [key, rec] : passing) {
+    out += std::to_string(rec);
+    out += '\n';
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+int check(const std::string& table) {
+  rt::io::FileSystem& fs = rt::io::host_file_system();
+  rt::WorkArea area('A');
+  area.open(fs, table, false);
+  const auto specs = data::frequency_indexes(table);
+  const auto states = rt::AreaIndexes::inspect(fs, area.table(), specs, true);
+  int rc = 0;
+  for (std::size_t i = 0; i < states.size(); ++i)
+    if (!states[i].fits()) {
+      std::printf("%s: %s\n", specs[i].path.c_str(), states[i].reason.c_str());
+      rc = 1;
+    }
+  return rc;
 }
 
 void show_info(const std::string& table) {
@@ -130,6 +213,10 @@ int main(int argc, char** argv) {
     else if (command == "export" && args.size() == 3) export_text(args[1], args[2]);
     else if (command == "pack" && args.size() == 2) pack_table(args[1]);
     else if (command == "info" && args.size() == 2) show_info(args[1]);
+    else if (command == "reindex" && args.size() == 2) reindex_table(args[1]);
+    else if (command == "seek" && args.size() == 4) return seek_key(args[1], args[2], args[3]);
+    else if (command == "query" && args.size() == 3) query(args[1], args[2]);
+    else if (command == "check" && args.size() == 2) return check(args[1]);
     else return usage();
   } catch (const rt::Error& e) {
     std::cerr << "kelvtool: " << e.what() << "\n";

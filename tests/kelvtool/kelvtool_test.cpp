@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -144,6 +145,75 @@ TEST_F(Kelvtool, ErrorsGoToStderrWithANonZeroExit) {
   EXPECT_FALSE(rt::io::host_file_system().exists(dir.file("X.MDF")));
   EXPECT_EQ(run("frobnicate"), 2);
   EXPECT_NE(err.find("usage"), std::string::npos);
+}
+
+const std::vector<std::tuple<std::string, std::string, bool>> kIndexedRows = {
+    {"FIRE", "154.190", false}, {"AMB", "154.190", false}, {"FIRE", "153.830", true}, {"POL", "155.010", false}};
+
+TEST_F(Kelvtool, ReindexWritesTheSixIndexFilesThatCheckAccepts) {
+  make_table("T.MDF", kIndexedRows);
+  EXPECT_EQ(run("check " + dir.file("T.MDF")), 1);
+  EXPECT_NE(out.find("TA.IDX"), std::string::npos);
+  EXPECT_NE(out.find("TF.IDX"), std::string::npos);
+  ASSERT_EQ(run("reindex " + dir.file("T.MDF")), 0) << err;
+  for (char letter = 'A'; letter <= 'F'; ++letter)
+    EXPECT_TRUE(rt::io::host_file_system().exists(dir.file(std::string("T") + letter + ".IDX"))) << letter;
+  EXPECT_EQ(run("check " + dir.file("T.MDF")), 0) << out;
+  EXPECT_EQ(out, "");
+}
+
+TEST_F(Kelvtool, SeekListsTheRecordsWhoseKeyBeginsWithTheText) {
+  make_table("T.MDF", kIndexedRows);
+  ASSERT_EQ(run("reindex " + dir.file("T.MDF")), 0) << err;
+  const std::pair<std::string, std::string> cases[] = {
+      {"1 FIRE", "3\n1\n"},    // deleted records are found too
+      {"2 154.19", "2\n1\n"},  // frequency, then agency: AMB before FIRE
+      {"2 ''", "3\n2\n1\n4\n"},
+      {"1 fire", ""},
+      {"6 ''", "1\n2\n3\n4\n"},
+  };
+  for (const auto& [args, expect] : cases) {
+    ASSERT_EQ(run("seek " + dir.file("T.MDF") + " " + args), 0) << args << err;
+    EXPECT_EQ(out, expect) << args;
+  }
+  EXPECT_EQ(run("seek " + dir.file("T.MDF") + " 7 FIRE"), 2);
+}
+
+TEST_F(Kelvtool, QueryListsThePassingRecordsInOrderOne) {
+  make_table("T.MDF", kIndexedRows);
+  ASSERT_EQ(run("query " + dir.file("T.MDF") + " 'frequency=\"15\" .and. agency_nam<>\"POL\"'"), 0) << err;
+  EXPECT_EQ(out, "2\n3\n1\n");
+  ASSERT_EQ(run("query " + dir.file("T.MDF") + " 'frequency=\"154\" .and. \"IR\"$agency_nam'"), 0) << err;
+  EXPECT_EQ(out, "1\n");
+  EXPECT_EQ(run("query " + dir.file("T.MDF") + " 'frequency=\"'"), 1);
+  EXPECT_NE(err.find("kelvtool: "), std::string::npos);
+}
+
+TEST_F(Kelvtool, CheckFindsChangedTablesAndDamagedIndexes) {
+  make_table("T.MDF", kIndexedRows);
+  ASSERT_EQ(run("reindex " + dir.file("T.MDF")), 0) << err;
+  {
+    rt::WorkArea area('A');  // a writer that does not keep the indexes
+    area.open(rt::io::host_file_system(), dir.file("T.MDF"));
+    area.replace(1, "ZED");
+  }
+  EXPECT_EQ(run("check " + dir.file("T.MDF")), 1);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 6);
+  ASSERT_EQ(run("reindex " + dir.file("T.MDF")), 0) << err;
+  std::string bytes = bytes_of(dir.file("TC.IDX"));
+  bytes[bytes.size() - 100] ^= 1;
+  write("TC.IDX", bytes);
+  EXPECT_EQ(run("check " + dir.file("T.MDF")), 1);
+  EXPECT_EQ(out.find("TC.IDX"), out.rfind(".IDX") - 2) << out;  // only TC is named
+}
+
+TEST_F(Kelvtool, PackRebuildsTheIndexes) {
+  make_table("T.MDF", kIndexedRows);
+  ASSERT_EQ(run("reindex " + dir.file("T.MDF")), 0) << err;
+  ASSERT_EQ(run("pack " + dir.file("T.MDF")), 0) << err;
+  EXPECT_EQ(run("check " + dir.file("T.MDF")), 0) << out;
+  ASSERT_EQ(run("seek " + dir.file("T.MDF") + " 1 FIRE"), 0) << err;
+  EXPECT_EQ(out, "1\n");  // the deleted FIRE is gone
 }
 
 }  // namespace

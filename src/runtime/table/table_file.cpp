@@ -6,12 +6,14 @@
 
 #include "runtime/error/error.hpp"
 #include "runtime/io/replacing_write.hpp"
+#include "runtime/table/content_stamp.hpp"
 #include "runtime/table/dbf_header.hpp"
 
 namespace kelv::rt {
 namespace {
 
 constexpr std::size_t kWindowBytes = 256 * 1024;
+constexpr std::size_t kJumpWindowBytes = 1024;
 
 bool same_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -71,6 +73,8 @@ void TableFile::load(std::unique_ptr<io::File> file) {
   version_ = h.version;
   header_length_ = h.header_length;
   record_length_ = h.record_length;
+  layout_hash_ = bytes_hash(std::string_view(header).substr(std::min<std::size_t>(kDbfPrefixSize, header.size())));
+  sum_known_ = false;
   window_.clear();
   window_count_ = 0;
   ++window_generation_;
@@ -101,10 +105,16 @@ int TableFile::field_index(std::string_view name) const {
 std::string_view TableFile::load_window(RecNo rec) {
   if (rec < 1 || rec > count_) table_error(path_, "GOTO", "record " + std::to_string(rec) + " out of range");
   {
-    const RecNo per_window = static_cast<RecNo>(std::max<std::size_t>(1, kWindowBytes / record_length_));
-    // Walking backwards, put the window before the record rather than after it.
+    RecNo per_window = static_cast<RecNo>(std::max<std::size_t>(1, kWindowBytes / record_length_));
+    // Walking backwards, put the window before the record rather than after it. A jump
+    // elsewhere (an index order) reads a small window: the next records are unlikely
+    // to be wanted next.
     RecNo first = rec;
-    if (window_count_ > 0 && rec + 1 == window_first_) first = rec >= per_window ? rec - per_window + 1 : 1;
+    const bool forward = rec == window_first_ + window_count_;
+    const bool backward = window_count_ > 0 && rec + 1 == window_first_;
+    if (backward) first = rec >= per_window ? rec - per_window + 1 : 1;
+    else if (!forward)
+      per_window = static_cast<RecNo>(std::max<std::size_t>(1, kJumpWindowBytes / record_length_));
     const RecNo n = std::min<RecNo>(per_window, count_ - first + 1);
     window_.resize(static_cast<std::size_t>(n) * record_length_);
     window_count_ = 0;
@@ -130,10 +140,36 @@ void TableFile::write_counters() {
   counters_stale_ = false;
 }
 
+std::string_view TableFile::read_direct(RecNo rec) {
+  scratch_.resize(record_length_);
+  if (file_->read_at(header_length_ + std::uint64_t(rec - 1) * record_length_, scratch_.data(),
+                     scratch_.size()) != scratch_.size())
+    table_error(path_, "READ", "table shorter than its header says");
+  return scratch_;
+}
+
+void TableFile::restamp(RecNo rec, std::string_view old_bytes, std::string_view new_bytes) {
+  if (sum_known_) record_sum_ += record_term(rec, new_bytes) - record_term(rec, old_bytes);
+}
+
+std::uint64_t TableFile::change_stamp() {
+  if (!sum_known_) {
+    std::uint64_t sum = 0;
+    for (RecNo rec = 1; rec <= count_; ++rec) sum += record_term(rec, record(rec));
+    record_sum_ = sum;
+    sum_known_ = true;
+  }
+  return content_stamp(record_sum_, count_, layout_hash_);
+}
+
 void TableFile::write_record(RecNo rec, std::string_view data) {
   require_writable("REPLACE");
   if (rec < 1 || rec > count_) table_error(path_, "REPLACE", "record " + std::to_string(rec) + " out of range");
   if (data.size() != record_length_) table_error(path_, "REPLACE", "record of the wrong length");
+  if (sum_known_) {
+    const bool windowed = rec >= window_first_ && rec < window_first_ + window_count_;
+    restamp(rec, windowed ? record(rec) : read_direct(rec), data);
+  }
   file_->write_at(header_length_ + std::uint64_t(rec - 1) * record_length_, data.data(), data.size());
   if (rec >= window_first_ && rec < window_first_ + window_count_)
     std::memcpy(window_.data() + std::size_t(rec - window_first_) * record_length_, data.data(), data.size());
@@ -152,6 +188,9 @@ RecNo TableFile::append(std::string_view records) {
   out.push_back(kDbfFileEnd);
   const RecNo first = count_ + 1;
   file_->write_at(header_length_ + std::uint64_t(count_) * record_length_, out.data(), out.size());
+  if (sum_known_)
+    for (std::uint64_t i = 0; i < n; ++i)
+      record_sum_ += record_term(first + static_cast<RecNo>(i), records.substr(i * record_length_, record_length_));
   count_ += static_cast<RecNo>(n);
   write_counters();
   return first;
@@ -168,11 +207,17 @@ void TableFile::rewrite_all(const RecordChange& change, const RecordWritten& wri
     const std::uint64_t at = header_length_ + std::uint64_t(first - 1) * record_length_;
     if (file_->read_at(at, chunk.data(), chunk.size()) != chunk.size())
       table_error(path_, "READ", "table shorter than its header says");
-    if (written) before = chunk;
+    if (written || sum_known_) before = chunk;
     changed.clear();
     for (RecNo i = 0; i < n; ++i)
       if (change(first + i, chunk.data() + std::size_t(i) * record_length_)) changed.push_back(first + i);
     if (changed.empty()) continue;
+    for (RecNo rec : changed) {
+      if (!sum_known_) break;
+      const std::size_t off = std::size_t(rec - first) * record_length_;
+      restamp(rec, std::string_view(before).substr(off, record_length_),
+              std::string_view(chunk).substr(off, record_length_));
+    }
     file_->write_at(at, chunk.data(), chunk.size());
     if (counters_stale_) write_counters();
     if (written)

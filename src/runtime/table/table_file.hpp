@@ -1,7 +1,11 @@
 #pragma once
 // One open .DBF table on disk: its header, its records and its memo file. Knows nothing
 // of cursors; a work area (work_area.hpp) moves over it. Reads go through a window of
-// consecutive records, so a scan costs one read per window, not per record.
+// consecutive records, so a scan costs one read per window, not per record; a jump to a
+// record away from the window (an index order) reads only a small window.
+//
+// Change stamp: derived from the file's records and fields, never stored in the .DBF
+// (content_stamp.hpp), so an index can tell that any program changed the table since.
 //
 // Safety: an append writes the records, then 1Ah, then the header's count, so a crash
 // loses at most the records being appended. A pack writes a new file and renames it
@@ -79,6 +83,11 @@ class TableFile {
   // file renamed over the old one. The memo file is kept as it is.
   void pack();
 
+  // The table's change stamp (content_stamp.hpp): equal stamps mean the same records.
+  // The first call reads every record; our writes keep it current from then on, and
+  // another program's writes change it on the next open.
+  std::uint64_t change_stamp();
+
   // Memo text behind a memo field's bytes; writes a new memo and returns the field's
   // bytes. Raise a Database error when the table has no memo file.
   std::string read_memo(std::string_view field_bytes);
@@ -90,6 +99,10 @@ class TableFile {
   std::string_view load_window(RecNo rec);
   void write_counters();
   void require_writable(const char* operation) const;
+  // Record rec's bytes in the file into scratch_ (not through the window).
+  std::string_view read_direct(RecNo rec);
+  // Moves the stamp's sum from old to new bytes of record rec, when it is known.
+  void restamp(RecNo rec, std::string_view old_bytes, std::string_view new_bytes);
 
   io::FileSystem& fs_;
   std::string path_;
@@ -102,6 +115,10 @@ class TableFile {
   std::size_t record_length_ = 0;
   RecNo count_ = 0;
   bool counters_stale_ = true;  // the header's date and count are written on the first write
+  std::uint64_t layout_hash_ = 0;
+  std::uint64_t record_sum_ = 0;
+  bool sum_known_ = false;
+  std::string scratch_;
 
   std::string window_;
   RecNo window_first_ = 0;

@@ -1,11 +1,18 @@
 #include "runtime/table/work_area.hpp"
 
 #include <algorithm>
+#include <exception>
 
 #include "runtime/error/error.hpp"
+#include "runtime/table/expression_filter.hpp"
 #include "runtime/table/field_value.hpp"
+#include "runtime/table/record_condition.hpp"
 
 namespace kelv::rt {
+
+WorkArea::WorkArea(char letter) : letter_(letter) {}
+
+WorkArea::~WorkArea() = default;
 
 void WorkArea::open(io::FileSystem& fs, const std::string& path, bool writable) {
   close();
@@ -22,14 +29,27 @@ void WorkArea::create(io::FileSystem& fs, const std::string& path, const std::ve
 }
 
 void WorkArea::close() {
+  // The table closes even when writing an index fails; the failure is raised after.
+  std::exception_ptr failed;
+  if (indexes_) try {
+      indexes_->flush();
+    } catch (...) {
+      failed = std::current_exception();
+    }
+  indexes_.reset();
+  controlling_ = 0;
+  filter_ = nullptr;
+  expression_filter_.reset();
+  locate_.reset();
+  found_ = false;
   table_.reset();
   natural_.reset();
   order_ = nullptr;
-  filter_ = nullptr;
   observers_.clear();
   recno_ = 0;
   bof_ = eof_ = false;
   view_ = {};
+  if (failed) std::rethrow_exception(failed);
 }
 
 void WorkArea::no_table() const {
@@ -57,9 +77,26 @@ void WorkArea::stand_at_eof() {
 }
 
 RecNo WorkArea::step(bool forward) {
+  if (expression_filter_ && order_ == natural_.get() && recno_ >= 1) {
+    // In file order the bitmap names the next passing record: no record between is read.
+    if (const std::optional<RecNo> next = expression_filter_->next_in_file_order(recno_, forward)) {
+      if (*next == 0) return 0;
+      natural_->position_at(*next);
+      load(*next);
+      return *next;
+    }
+  }
   while (true) {
     const RecNo rec = forward ? order_->next() : order_->prev();
     if (rec == 0) return 0;
+    if (expression_filter_) {
+      // A rejected record known by its number is not read at all.
+      const std::optional<bool> known = expression_filter_->known(rec);
+      if (known && !*known) continue;
+      load(rec);
+      if (known || expression_filter_->test(current())) return rec;
+      continue;
+    }
     load(rec);
     if (passes()) return rec;
   }
@@ -145,6 +182,122 @@ void WorkArea::set_order(RecordOrder* order) {
   table();
   order_ = order ? order : natural_.get();
   if (!eof_ && recno_ >= 1) order_->position_at(recno_);
+}
+
+void WorkArea::drop_expression_filter() {
+  if (!expression_filter_) return;
+  remove_observer(&expression_filter_->observer());
+  expression_filter_.reset();
+}
+
+void WorkArea::set_filter(RecordFilter filter) {
+  drop_expression_filter();
+  filter_ = std::move(filter);
+}
+
+void WorkArea::set_filter_text(std::string_view text, expr::Scope* variables) {
+  if (text.find_first_not_of(' ') == std::string_view::npos) {
+    clear_filter();
+    return;
+  }
+  auto parsed = std::make_unique<ExpressionFilter>(table(), text, variables);
+  clear_filter();
+  expression_filter_ = std::move(parsed);
+  add_observer(&expression_filter_->observer());
+  ExpressionFilter* f = expression_filter_.get();
+  filter_ = [f](const WorkArea& area) { return f->passes(area.recno(), area.record()); };
+}
+
+std::string WorkArea::filter_text() const { return expression_filter_ ? expression_filter_->text() : std::string(); }
+
+std::vector<IndexState> WorkArea::set_indexes(io::FileSystem& fs, const std::vector<IndexSpec>& specs,
+                                              bool read_all) {
+  close_indexes();
+  std::vector<IndexState> found;
+  indexes_ = std::make_unique<AreaIndexes>(fs, table(), specs, &found, read_all);
+  for (std::size_t n = 1; n <= indexes_->size(); ++n) add_observer(&indexes_->order(n));
+  set_controlling(indexes_->size() > 0 ? 1 : 0);
+  go_top();
+  return found;
+}
+
+void WorkArea::close_indexes() {
+  if (!indexes_) return;
+  set_controlling(0);
+  for (std::size_t n = 1; n <= indexes_->size(); ++n) remove_observer(&indexes_->order(n));
+  indexes_->flush();
+  indexes_.reset();
+}
+
+std::size_t WorkArea::index_count() const { return indexes_ ? indexes_->size() : 0; }
+
+void WorkArea::set_controlling(std::size_t n) {
+  table();
+  if (n == 0) {
+    controlling_ = 0;
+    set_order(nullptr);
+    return;
+  }
+  if (n > index_count())
+    raise({.kind = ErrorKind::Database, .description = "no such index", .operation = "SET ORDER",
+           .values = {std::to_string(n)}});
+  controlling_ = n;
+  set_order(&indexes_->order(n));
+}
+
+bool WorkArea::seek(std::string_view text) {
+  table();
+  if (controlling_ == 0)
+    raise({.kind = ErrorKind::Database, .description = "no index controls the order", .operation = "SEEK",
+           .values = {std::string(text)}});
+  index::IndexOrder& order = indexes_->order(controlling_);
+  bof_ = false;
+  if (!filter_) {
+    // The index alone answers; the record is read when first asked for.
+    const RecNo rec = order.seek(text);
+    if (rec != 0) {
+      recno_ = rec;
+      eof_ = false;
+      view_generation_ = kViewUnread;
+      return found_ = true;
+    }
+  }
+  for (RecNo rec = order.seek(text); rec != 0; rec = order.next()) {
+    load(rec);
+    if (key(controlling_).substr(0, text.size()) != text) break;
+    if (passes()) return found_ = true;
+  }
+  stand_at_eof();
+  return found_ = false;
+}
+
+std::string_view WorkArea::key(std::size_t n) const {
+  if (n < 1 || n > index_count())
+    raise({.kind = ErrorKind::Database, .description = "no such index", .operation = "KEY",
+           .values = {std::to_string(n)}});
+  return indexes_->key(n, current());
+}
+
+bool WorkArea::locate_from_here() {
+  for (; !eof_; skip(1))
+    if (locate_->test(current())) return found_ = true;
+  return found_ = false;
+}
+
+bool WorkArea::locate(std::string_view condition, expr::Scope* variables) {
+  locate_ = std::make_unique<RecordCondition>(condition, field_slots(table()), variables);
+  go_top();
+  return locate_from_here();
+}
+
+bool WorkArea::continue_locate() {
+  table();
+  if (!locate_)
+    raise({.kind = ErrorKind::Database, .description = "CONTINUE without LOCATE", .operation = "CONTINUE",
+           .values = {std::string(1, letter_)}});
+  if (eof_) return found_ = false;
+  skip(1);
+  return locate_from_here();
 }
 
 void WorkArea::add_observer(RecordObserver* observer) {

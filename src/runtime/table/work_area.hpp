@@ -14,7 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/expr/scope.hpp"
 #include "runtime/io/file_system.hpp"
+#include "runtime/table/area_indexes.hpp"
 #include "runtime/table/field.hpp"
 #include "runtime/table/natural_order.hpp"
 #include "runtime/table/record_order.hpp"
@@ -23,6 +25,8 @@
 namespace kelv::rt {
 
 class WorkArea;
+class ExpressionFilter;
+class RecordCondition;
 
 // Decides whether the record the work area stands on counts; it reads fields through
 // the work area (raw() is cheap). Evaluated for every record the cursor passes over.
@@ -30,7 +34,9 @@ using RecordFilter = std::function<bool(const WorkArea&)>;
 
 class WorkArea {
  public:
-  explicit WorkArea(char letter) : letter_(letter) {}
+  explicit WorkArea(char letter);
+  // Flushes the open indexes (best effort) and closes the table.
+  ~WorkArea();
   WorkArea(const WorkArea&) = delete;
   WorkArea& operator=(const WorkArea&) = delete;
 
@@ -40,7 +46,8 @@ class WorkArea {
   void open(io::FileSystem& fs, const std::string& path, bool writable = true);
   // Creates an empty table with these fields, replacing any file of that name, and opens it.
   void create(io::FileSystem& fs, const std::string& path, const std::vector<FieldSpec>& fields);
-  // Closes the table; drops the filter, the order and the observers with it.
+  // Flushes and closes the indexes, then closes the table; drops the filter, the order,
+  // the locate condition and the observers with it.
   void close();
   bool is_open() const { return table_ != nullptr; }
   // The open table; raises a Database error when none is open.
@@ -66,9 +73,47 @@ class WorkArea {
   // The order the cursor follows; nullptr returns to natural order. The work area does
   // not own it; the cursor does not move (the order is positioned on the current record).
   void set_order(RecordOrder* order);
-  void set_filter(RecordFilter filter) { filter_ = std::move(filter); }
-  void clear_filter() { filter_ = nullptr; }
+  void set_filter(RecordFilter filter);
+  void clear_filter() { set_filter(nullptr); }
   bool has_filter() const { return static_cast<bool>(filter_); }
+  // SET FILTER TO: the filter as expression text over the table's fields; any other name
+  // is bound through `variables` (may be null; it must outlive the filter) and read anew
+  // at every record. An empty text clears the filter. The cursor does not move. Raises
+  // as RecordCondition when the text does not parse.
+  void set_filter_text(std::string_view text, expr::Scope* variables);
+  // The text of a filter set with set_filter_text, "" otherwise.
+  std::string filter_text() const;
+
+  // --- Indexes (opened together, numbered from 1; see AreaIndexes) ---
+  // Opens these indexes with the table, closing those open before; index 1 controls (or
+  // natural order when none is given); the cursor goes to the first record. Each one
+  // that is missing, damaged or does not fit the table is rebuilt; the result tells, per
+  // index, what its open found. `read_all` as for AreaIndexes.
+  std::vector<IndexState> set_indexes(io::FileSystem& fs, const std::vector<IndexSpec>& specs,
+                                      bool read_all = false);
+  // Flushes and closes the open indexes; natural order controls.
+  void close_indexes();
+  std::size_t index_count() const;
+  // Chooses the controlling index: 0 natural order, 1 to index_count(). The cursor stays
+  // on its record. Raises a Database error for another n.
+  void set_controlling(std::size_t n);
+  std::size_t controlling() const { return controlling_; }
+  // SEEK with soft seek off: stands on the first record in the controlling order whose
+  // key begins with `text` and that the filter passes, and returns true; when there is
+  // none, stands at EOF and returns false. Raises a Database error in natural order.
+  bool seek(std::string_view text);
+  // LOCATE FOR: from the first record in the controlling order, the first one the filter
+  // passes that satisfies `condition` (parsed as for set_filter_text); true when found,
+  // else at EOF. The condition is kept for continue_locate.
+  bool locate(std::string_view condition, expr::Scope* variables);
+  // CONTINUE: the next such record after the current one; false (at EOF) when there is
+  // none. Raises a Database error when no locate ran since the table was opened.
+  bool continue_locate();
+  // The key of the current record in index n (1 to index_count()); valid until the next
+  // call.
+  std::string_view key(std::size_t n) const;
+  // Whether the last seek, locate or continue found a record.
+  bool found() const { return found_; }
   // Observers are not owned; each is told of every change until removed or the table closes.
   void add_observer(RecordObserver* observer);
   void remove_observer(RecordObserver* observer);
@@ -134,10 +179,19 @@ class WorkArea {
   RecNo first_passing();
   RecNo last_passing();
   void set_deleted(bool deleted);
+  // From the current record on: the first the locate condition accepts.
+  bool locate_from_here();
+  void drop_expression_filter();
 
   char letter_;
   std::unique_ptr<TableFile> table_;
   std::unique_ptr<NaturalOrder> natural_;
+  // Declared after the table: destroyed before it, as they read it.
+  std::unique_ptr<AreaIndexes> indexes_;
+  std::size_t controlling_ = 0;
+  std::unique_ptr<ExpressionFilter> expression_filter_;
+  std::unique_ptr<RecordCondition> locate_;
+  bool found_ = false;
   RecordOrder* order_ = nullptr;
   RecordFilter filter_;
   std::vector<RecordObserver*> observers_;
@@ -145,6 +199,8 @@ class WorkArea {
   bool bof_ = false;
   bool eof_ = false;
   mutable std::string_view view_;
+  // kViewUnread: view_ is not yet read for recno_ (no window ever has that generation).
+  static constexpr std::uint64_t kViewUnread = ~std::uint64_t{0};
   mutable std::uint64_t view_generation_ = 0;
   std::string blank_;
   std::string record_;

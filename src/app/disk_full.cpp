@@ -1,0 +1,11 @@
+#include "app/shell.hpp"
+
+namespace kelv::app {
+
+void DISKFULL(App& app) {
+  app.sound.tone(200, 3);
+  app.ui.POPONE("Disk Full", std::string(), 9, app.g.shadow, app.g.menucolor, "new_hold",
+                std::string(), 3.0);
+}
+
+}  // namespace kelv::app

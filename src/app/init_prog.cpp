@@ -1,0 +1,46 @@
+#include "app/program.hpp"
+#include "app/settings_file.hpp"
+#include "app/shell.hpp"
+#include "video/video.hpp"
+
+namespace kelv::app {
+
+namespace {
+
+std::string text_of(const video::Result& r) {
+  const std::string* s = std::get_if<std::string>(&r);
+  return s ? *s : std::string();
+}
+
+std::string trimmed(const std::string& s) {
+  std::size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return "";
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+}  // namespace
+
+void INIT_PROG(App& app) {
+  Globals& g = app.g;
+  g.homedrive = text_of(video::GETDRIVE(app.video, {}));
+  g.homepath = text_of(video::GETPATH(app.video, {}));
+  g.drive = g.homedrive;
+  g.path = trimmed(g.homepath);
+  if (g.homepath.size() != 1) g.path += "\\";
+  DRIVELINE(app, g.homedrive);
+
+  if (app.files.file_exists(kSettingsFile)) {
+    read_settings(app);
+  } else {
+    g.dbffile = "KELV.MDF";
+    for (int i = 0; i < 6; ++i) g.s_index[i] = std::string("KELV") + char('A' + i) + ".IDX";
+    g.inuse = g.dbffile;
+    g.group_open = "";
+  }
+
+  g.adding = g.s_found = g.c_found = g.prnquery = g.filtered = g.starterror = false;
+  g.filt = "";
+  g.value = 0;
+}
+
+}  // namespace kelv::app

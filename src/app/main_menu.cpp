@@ -1,0 +1,103 @@
+#include "app/dos_shell.hpp"
+#include "app/program.hpp"
+#include "app/shell.hpp"
+#include "runtime/keyboard/key_codes.hpp"
+#include "video/video.hpp"
+
+namespace kelv::app {
+
+namespace {
+
+constexpr char kShade = '\xB0';
+
+void video_switch(App& app, const char* how) {
+  app.screen.refresh();
+  video::VIDEO(app.video, {std::string(how)});
+  app.display.show();
+}
+
+void draw_main_screen(App& app) {
+  Globals& g = app.g;
+  app.screen.set_color(g.maincolor);
+  app.screen.clear_all();
+  app.ui.WINDOW(0, 0, 2, 79, "", g.maincolor, "temp");
+  app.ui.WINDOW(3, 0, 21, 79, "", "W+/N", "temp");
+  for (int row = 4; row <= 20; ++row) app.screen.say(row, 1, std::string(78, kShade));
+  app.ui.WINDOW(22, 0, 24, 79, "", g.maincolor, "temp");
+  if (g.help_found) {
+    app.screen.set_color("W+/N");
+    app.ui.CENTER(21, " F1 For Help ");
+    app.screen.set_color(g.maincolor);
+  }
+  MAIN_UPDAT(app);
+}
+
+void banner_box(App& app) {
+  const Globals& g = app.g;
+  app.ui.POPMENU({"                                ", "    Radio Frequency Database    ",
+                  "   For The Demanding Listener   ", "                                "},
+                 g.shadow, g.menucolor, "mainhold", {ui::Value(std::string("mainhold"))});
+}
+
+int menu_bar(App& app, int& choice) {
+  app.screen.set_color(app.g.maincolor);
+  app.menu.prompt(1, 1, "   Search Menu   ");
+  app.menu.prompt(1, 18, "   Code Menu     ");
+  app.menu.prompt(1, 35, "   Print Menu    ");
+  app.menu.prompt(1, 52, "   File Menu     ");
+  app.menu.prompt(1, 68, "   Quit    ");
+  return app.menu.run(choice, "MAINMENU", "CHOICE");
+}
+
+enum class QuitChoice { Stay, Quit };
+
+QuitChoice quit_menu(App& app) {
+  Globals& g = app.g;
+  g.helpword = "QUIT";
+  int choice = app.ui.POPMENU({"   Quit     ", "   Shell    ", "   Resume   "}, g.shadow, g.menucolor,
+                              "mainhold");
+  app.screen.set_color(g.maincolor);
+  if (choice == 1) return QuitChoice::Quit;
+  if (choice == 2) DOS_SHELL(app);
+  return QuitChoice::Stay;
+}
+
+}  // namespace
+
+void NO_ESC(App&) {}
+
+void MAINMENU(App& app) {
+  Globals& g = app.g;
+  MenuState& m = app.menu_state;
+  if (g.scr_blank) video_switch(app, "OFF");
+  m.banner = "Kelvara! Pro v3.55";
+  draw_main_screen(app);
+  m.fill_scrn = app.screen.save(3, 0, 21, 79);
+  if (g.scr_blank) {
+    std::string whole = app.screen.save_all();
+    video_switch(app, "ON");
+    app.screen.restore_all(whole);
+  }
+
+  int choice = 1;
+  for (;;) {
+    app.screen.refresh();
+    video::Result shown = video::CURSOR(app.video, {});
+    if (std::holds_alternative<bool>(shown) && std::get<bool>(shown)) app.screen.show_cursor(false);
+    m.screen = "kelvscrn";
+    g.helpword = "GENERAL";
+    app.keyboard.bind(rt::key::kEsc, [&app](const rt::HotKeyCall&) { NO_ESC(app); });
+    banner_box(app);
+    int chosen = menu_bar(app, choice);
+    app.screen.restore(3, 0, 21, 79, m.fill_scrn);
+    app.keyboard.unbind(rt::key::kEsc);
+    if (chosen == 5) {
+      if (quit_menu(app) == QuitChoice::Quit) return;
+    } else {
+      // The Search, Code, Print and File menus are not part of this program yet.
+      app.sound.tone(200, 3);
+    }
+  }
+}
+
+}  // namespace kelv::app

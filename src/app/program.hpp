@@ -1,0 +1,52 @@
+#pragma once
+// The program from start to quit: the entry, the public variables, the display set-up,
+// the title, the main menu and the way out. main() and the tests call these; the
+// procedures the subsystems call are in shell.hpp.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app.hpp"
+
+namespace kelv::app {
+
+// The entry: start-up, title and data files, the main menu until Quit, then EXITPROG.
+// words are the command-line words (PAR1 ... PAR5; only the first has a meaning).
+// Failures of the services end in their handlers; the ways out that end the program at
+// once throw ProgramEnd.
+void KELV35(App& app, const std::vector<std::string>& words);
+
+// The switches of the screen and keyboard services the whole run keeps: bell off,
+// cursor off, confirm on, one key of type-ahead, wrap-around menus.
+void set_start_up_switches(App& app);
+// Declares the public variables: all of them hold their declared false/empty values.
+void DEF_PUBLIC(App& app);
+// Drive, directory and file variables from GETDRIVE/GETPATH and KELV35.CFG (or the
+// defaults); clears the state flags. A settings file lacking a variable raises an
+// undefined-variable error, one that cannot be read an open error, a value of the
+// wrong type an expression error.
+void INIT_PROG(App& app);
+// Closes all files, restores the start-up video mode, clears the screen and says
+// goodbye on row 0, the cursor on row 1, the start-up colour in force.
+void EXITPROG(App& app);
+
+// Decides STARTMODE, NEWMODE, INCOLOR and SCR_BLANK from the display word (PAR1, empty
+// when none was given); a failed switch ends in MODE_ERROR.
+void SET_VMODE(App& app, const std::optional<std::string>& par1);
+// STARTCOLOR and the four colour variables, for colour or monochrome attributes.
+void SET_COLOR(App& app);
+// The picture title (colour display with REVOVEZ1.UDA) or the framed text title; runs
+// FILECHK while it is shown; leaves the cursor off.
+void TITLSCRN(App& app);
+
+// The main screen and its menu bar until the user chooses Quit.
+void MAINMENU(App& app);
+// The hot key that swallows Esc on the menu bar.
+void NO_ESC(App& app);
+
+// True when the data location (DRIVE, PATH) is no longer the start-up drive and
+// directory or below it, so that EXITPROG would make the start-up ones current again.
+bool data_location_moved(const Globals& g);
+
+}  // namespace kelv::app

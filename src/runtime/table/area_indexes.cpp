@@ -1,0 +1,113 @@
+#include "runtime/table/area_indexes.hpp"
+
+#include "runtime/error/error.hpp"
+
+namespace kelv::rt {
+namespace {
+
+std::unique_ptr<expr::RecordKey> key_for(const TableFile& table, const IndexSpec& spec) {
+  return std::make_unique<expr::RecordKey>(spec.key_expression, field_slots(table), table.record_length());
+}
+
+index::RecordKeyFunction key_function(expr::RecordKey& key) {
+  return [&key](std::string_view record) { return key.key_of(record); };
+}
+
+std::string status_text(index::OpenStatus status) {
+  switch (status) {
+    case index::OpenStatus::Ok: return "";
+    case index::OpenStatus::Missing: return "missing";
+    case index::OpenStatus::Damaged: return "damaged";
+    case index::OpenStatus::Unclean: return "not closed cleanly";
+    case index::OpenStatus::DoesNotFit: return "does not fit the table";
+  }
+  return "unknown";
+}
+
+}  // namespace
+
+void AreaIndexes::check_count(const std::vector<IndexSpec>& specs) {
+  if (specs.size() > kMaxIndexes)
+    raise({.kind = ErrorKind::Database, .description = "too many indexes", .operation = "SET INDEX",
+           .values = {std::to_string(specs.size())}});
+}
+
+IndexState AreaIndexes::inspect_one(io::FileSystem& fs, TableFile& table, const IndexSpec& spec,
+                                    expr::RecordKey& key, bool read_all) {
+  const index::IndexIdentity expected{key.expression(), static_cast<std::uint32_t>(key.width()),
+                                      table.record_count(), table.change_stamp()};
+  index::OpenResult r = index::IndexFile::open(fs, spec.path, expected, 16);
+  if (r.status == index::OpenStatus::Ok && read_all) {
+    std::string wrong = r.index->verify();
+    if (!wrong.empty()) return {index::OpenStatus::Damaged, std::move(wrong)};
+  }
+  return {r.status, std::move(r.reason)};
+}
+
+std::vector<IndexState> AreaIndexes::inspect(io::FileSystem& fs, TableFile& table,
+                                             const std::vector<IndexSpec>& specs, bool read_all) {
+  check_count(specs);
+  std::vector<IndexState> states;
+  for (const IndexSpec& spec : specs) states.push_back(inspect_one(fs, table, spec, *key_for(table, spec), read_all));
+  return states;
+}
+
+void AreaIndexes::rebuild(io::FileSystem& fs, TableFile& table, const std::vector<IndexSpec>& specs,
+                          const std::function<void(std::size_t n)>& built) {
+  check_count(specs);
+  TableRecords records(table);
+  for (std::size_t n = 1; n <= specs.size(); ++n) {
+    const auto key = key_for(table, specs[n - 1]);
+    index::IndexOrder::build(fs, specs[n - 1].path, key->expression(), static_cast<std::uint32_t>(key->width()),
+                             key_function(*key), records, table.change_stamp());
+    if (built) built(n);
+  }
+}
+
+AreaIndexes::AreaIndexes(io::FileSystem& fs, TableFile& table, const std::vector<IndexSpec>& specs,
+                         std::vector<IndexState>* found, bool read_all)
+    : table_(table), records_(table) {
+  check_count(specs);
+  if (found) found->clear();
+  for (const IndexSpec& spec : specs) {
+    Entry e;
+    e.key = key_for(table, spec);
+    const auto width = static_cast<std::uint32_t>(e.key->width());
+    IndexState before;
+    if (read_all) {
+      before = inspect_one(fs, table, spec, *e.key, true);
+      // A header that opens over damaged pages would open again: build it first.
+      if (!before.fits())
+        index::IndexOrder::build(fs, spec.path, e.key->expression(), width, key_function(*e.key), records_,
+                                 table.change_stamp());
+    }
+    index::OpenStatus status = index::OpenStatus::Ok;
+    e.order = index::IndexOrder::open_or_build(fs, spec.path, e.key->expression(), width, key_function(*e.key),
+                                               records_, table.change_stamp(), &status);
+    if (!read_all) before = {status, status_text(status)};
+    if (found) found->push_back(std::move(before));
+    entries_.push_back(std::move(e));
+  }
+}
+
+AreaIndexes::~AreaIndexes() {
+  try {
+    flush();
+  } catch (...) {
+    // Left marked unclean: the next open rebuilds it.
+  }
+}
+
+index::IndexOrder& AreaIndexes::order(std::size_t n) {
+  if (n < 1 || n > entries_.size())
+    raise({.kind = ErrorKind::Database, .description = "no such index", .operation = "SET ORDER",
+           .values = {std::to_string(n)}});
+  return *entries_[n - 1].order;
+}
+
+void AreaIndexes::flush() {
+  const std::uint64_t stamp = table_.change_stamp();
+  for (Entry& e : entries_) e.order->flush(stamp);
+}
+
+}  // namespace kelv::rt

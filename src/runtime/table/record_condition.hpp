@@ -1,0 +1,45 @@
+#pragma once
+// A condition over the records of one table, given as expression text (a filter, a locate
+// condition): parsed once with the table's fields, any other name resolved through the
+// caller's scope when parsed and read anew at every test.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/expr/expression.hpp"
+#include "runtime/expr/record_scope.hpp"
+#include "runtime/expr/variable_watch.hpp"
+
+namespace kelv::rt {
+
+class RecordCondition {
+ public:
+  // `variables` may be null (then only field names are known) and must outlive the
+  // condition. Raises an Expression error naming the column for a text that does not
+  // parse, an Undefined error for an unknown name.
+  RecordCondition(std::string_view text, std::vector<expr::FieldSlot> fields, expr::Scope* variables);
+  RecordCondition(const RecordCondition&) = delete;
+  RecordCondition& operator=(const RecordCondition&) = delete;
+
+  // Whether `record` (deletion flag first) satisfies the condition with the variables'
+  // values now. Raises an Expression error when the result is not logical.
+  bool test(std::string_view record) {
+    scope_.set_record(record);
+    return expression_.test();
+  }
+  // The current values of every variable the condition reads; equal texts, equal results.
+  std::string fingerprint() const { return watch_ ? watch_->fingerprint() : std::string(); }
+  // Whether the condition reads anything besides the record.
+  bool reads_variables() const { return reads_variables_; }
+  const std::string& text() const { return expression_.text(); }
+
+ private:
+  std::unique_ptr<expr::VariableWatch> watch_;
+  expr::RecordScope scope_;
+  expr::Expression expression_;
+  bool reads_variables_ = false;
+};
+
+}  // namespace kelv::rt

@@ -1,0 +1,111 @@
+// KELV35.CFG: written by SAVE_SET, read back at the next start, erased by REST_SET, and
+// bad files ending in their handlers.
+#include <filesystem>
+#include <fstream>
+
+#include "app/settings_file.hpp"
+#include "runtime/io/file_system.hpp"
+#include "runtime/memvar/memory_file.hpp"
+#include "shell_fixture.hpp"
+
+namespace kelv::app {
+namespace {
+
+using rt::Value;
+using rt::memvar::Variable;
+
+struct SettingsTest : ShellTest {
+  std::string cfg() const { return t.file("KELV35.CFG"); }
+  void write_cfg(const std::vector<Variable>& vars) {
+    rt::memvar::save(rt::io::host_file_system(), cfg(), vars, "");
+  }
+  // The twelve variables of a good file.
+  static std::vector<Variable> twelve() {
+    std::vector<Variable> vars{{"VAR1", Value::number(4)}, {"VAR2", Value::text("D:")},
+                               {"VAR3", Value::text("\\DATA\\")}, {"VAR4", Value::text("D:\\DATA\\POLICE.MDF")}};
+    for (int i = 5; i <= 10; ++i) vars.push_back({"VAR" + std::to_string(i), Value::text("P" + std::to_string(i) + ".IDX")});
+    vars.push_back({"VAR11", Value::text("POLICE.MDF")});
+    vars.push_back({"VAR12", Value::text("STATE")});
+    return vars;
+  }
+  // Runs the whole program; it must end in a handler.
+  void run_program() { EXPECT_THROW(KELV35(app, {}), ProgramEnd); }
+};
+
+TEST_F(SettingsTest, SavedSetUpIsWhatTheNextStartRestores) {
+  start();
+  Globals& g = app.g;
+  g.drive = "H:";
+  DRIVELINE(app, g.drive);
+  g.path = "\\DATA\\";
+  g.dbffile = "H:\\DATA\\NEW.MDF";
+  for (int i = 0; i < 6; ++i) g.s_index[i] = "NEW" + std::to_string(i) + ".IDX";
+  g.inuse = "NEW.MDF";
+  g.group_open = "COUNTY";
+  g.filtered = true;
+  const Globals before = g;
+  SAVE_SET(app);
+  EXPECT_NE(row(10).find("Saving Set-up"), std::string::npos) << "the box stays for the File menu to repaint";
+
+  auto vars = rt::memvar::restore(rt::io::host_file_system(), cfg());
+  ASSERT_EQ(vars.size(), 12u);
+  EXPECT_EQ(vars[0], (Variable{"VAR1", Value::text("")})) << "a drive without a number is kept as text";
+
+  start();
+  EXPECT_EQ(g.drivenum, std::nullopt);
+  EXPECT_EQ(g.drive, before.drive);
+  EXPECT_EQ(g.path, before.path);
+  EXPECT_EQ(g.dbffile, before.dbffile);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(g.s_index[i], before.s_index[i]);
+  EXPECT_EQ(g.inuse, before.inuse);
+  EXPECT_EQ(g.group_open, "COUNTY");
+  EXPECT_FALSE(g.filtered) << "a restored group is open but not filtered";
+  EXPECT_EQ(g.homepath, "\\RADIO") << "the start-up location is never from the file";
+}
+
+TEST_F(SettingsTest, UndoSetUpErasesTheFileAndChangesNothingElse) {
+  write_cfg(twelve());
+  start();
+  EXPECT_EQ(app.g.drivenum, 4);
+  REST_SET(app);
+  EXPECT_FALSE(std::filesystem::exists(cfg()));
+  EXPECT_EQ(app.g.inuse, "POLICE.MDF");
+  start();
+  EXPECT_EQ(app.g.inuse, "KELV.MDF");
+}
+
+TEST_F(SettingsTest, AMissingVariableEndsWithErrorCodeTwo) {
+  auto vars = twelve();
+  vars.erase(vars.begin() + 6);  // VAR7
+  write_cfg(vars);
+  run_program();
+  EXPECT_EQ(row(0).rfind("KELVARA! Error Code 2 ", 0), 0u) << row(0);
+  EXPECT_GT(std::stoi(row(0).substr(22)), 0) << "the failing line";
+  EXPECT_EQ(app.screen.at(0, 0).attr, 0x07) << "in the colour found at start";
+}
+
+TEST_F(SettingsTest, WrongTypesEndWithErrorCodeOne) {
+  for (auto [index, value] : {std::pair{0, Value::logical(true)}, std::pair{1, Value::number(3)},
+                              std::pair{11, Value::date(rt::Date::from_calendar({1990, 1, 1}))}}) {
+    auto vars = twelve();
+    vars[index].value = value;
+    write_cfg(vars);
+    run_program();
+    EXPECT_EQ(row(0).rfind("KELVARA! Error Code 1 ", 0), 0u) << vars[index].name << ": " << row(0);
+  }
+}
+
+TEST_F(SettingsTest, ATruncatedFileEndsInTheMiscellaneousHandler) {
+  std::string whole = rt::memvar::encode(twelve());
+  for (std::size_t cut : {std::size_t(0), std::size_t(20), whole.size() / 2, whole.size() - 1}) {
+    std::ofstream(cfg(), std::ios::binary | std::ios::trunc) << whole.substr(0, cut);
+    t.terminal.type({'x'});
+    run_program();
+    EXPECT_FALSE(row(0).empty()) << cut;
+    EXPECT_EQ(row(0).find_first_not_of("0123456789"), std::string::npos) << cut << ": " << row(0);
+    EXPECT_EQ(t.terminal.keys_left(), 0u) << "it waits for a key";
+  }
+}
+
+}  // namespace
+}  // namespace kelv::app
