@@ -72,10 +72,11 @@ class App {
   rt::PickList picks;
   rt::Sound sound;
   ui::Toolkit ui;
-  rt::WorkAreas areas;
   // The variables that expression texts set on work areas name (the group filter's
-  // group_open); made by the procedure that first sets such a text, kept to the end.
+  // group_open); made by the procedure that first sets such a text, kept to the end;
+  // declared before the areas so that it outlives their filters.
   std::unique_ptr<rt::expr::Scope> filter_variables;
+  rt::WorkAreas areas;
 };
 
 }  // namespace kelv::app

@@ -1,6 +1,5 @@
 #include "data/group_filter.hpp"
 
-#include "runtime/expr/text_compare.hpp"
 #include "runtime/fs/dos_name.hpp"
 
 namespace kelv::data {
@@ -27,14 +26,7 @@ class GroupOpenScope final : public rt::expr::Scope {
 void set_group_filter(app::App& app) {
   if (!app.filter_variables) app.filter_variables = std::make_unique<GroupOpenScope>(app.g);
   rt::WorkArea& area = app.areas.area('A');
-#if __has_include("runtime/table/expression_filter.hpp")
   area.set_filter_text(kGroupFilter, app.filter_variables.get());
-#else
-  const int group = area.field_index("GROUP");
-  area.set_filter([&app, group](const rt::WorkArea& a) {
-    return rt::expr::compare_texts(a.raw(std::size_t(group)), app.g.group_open) == 0;
-  });
-#endif
 }
 
 void clear_group_filter(app::App& app) { app.areas.area('A').clear_filter(); }

@@ -32,6 +32,14 @@ class DataFilesTest : public ::testing::Test {
     g.menucolor = "N/W,W+/N";
     g.shadow = "N/N";
     g.startcolor = "W/N";
+    // Boxes may be gone by the time a procedure returns (a mode switch clears the
+    // screen), so every screen the user waited on is kept.
+    app.keyboard.set_before_wait([this] {
+      app.screen.refresh();
+      std::vector<std::string> rows;
+      for (int row = 0; row < 25; ++row) rows.push_back(app.screen.row_text(row));
+      waited_on.push_back(std::move(rows));
+    });
   }
 
   // Writes a frequency table named `name` in the start folder holding these records.
@@ -50,10 +58,17 @@ class DataFilesTest : public ::testing::Test {
   bool row_shows(int row, const std::string& text) const {
     return app.screen.row_text(row).find(text) != std::string::npos;
   }
+  // Whether `text` stood on row `row` while the program waited, or stands there now.
+  bool was_shown(int row, const std::string& text) const {
+    for (const auto& rows : waited_on)
+      if (rows[std::size_t(row)].find(text) != std::string::npos) return true;
+    return row_shows(row, text);
+  }
   bool exists(const std::string& name) const { return std::filesystem::exists(t.file(name)); }
 
   TestApp t;
   app::App& app;
+  std::vector<std::vector<std::string>> waited_on;
 };
 
 }  // namespace kelv::test

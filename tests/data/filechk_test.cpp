@@ -16,6 +16,9 @@ namespace {
 constexpr const char* kIndexNames[] = {"KELVA.IDX", "KELVB.IDX", "KELVC.IDX",
                                        "KELVD.IDX", "KELVE.IDX", "KELVF.IDX"};
 
+// Keys typed while the title still stands would end it early.
+constexpr std::int64_t kAfterTitle = 7000;
+
 class FileCheck : public DataFilesTest {
  protected:
   FileCheck() = default;
@@ -39,8 +42,8 @@ class FileCheck : public DataFilesTest {
 TEST_F(FileCheck, EmptyFolderCreatesKelvWithOnePlaceholderRecordAndItsIndexes) {
   data::FILECHK(app);
 
-  EXPECT_TRUE(row_shows(10, "No Data Files Found... Creating KELV.MDF"));
-  EXPECT_EQ(app.screen.row_text(23).find("Bytes"), std::string::npos);
+  EXPECT_TRUE(was_shown(10, "No Data Files Found... Creating KELV.MDF"));
+  EXPECT_FALSE(was_shown(23, "Bytes")) << "the status line stays untouched during start-up";
   EXPECT_TRUE(app.g.s_found);
   EXPECT_FALSE(app.g.starterror);
   EXPECT_EQ(app.g.inuse, "KELV.MDF");
@@ -65,7 +68,7 @@ TEST_F(FileCheck, OpensAFittingTableAsItIs) {
   EXPECT_EQ(area_a().reccount(), 2u);
   EXPECT_TRUE(app.g.s_found);
   EXPECT_TRUE(app.sound.tones().empty());
-  EXPECT_EQ(app.screen.row_text(10).find("Missing"), std::string::npos);
+  EXPECT_FALSE(was_shown(10, "Missing"));
   EXPECT_EQ(area_a().text(std::size_t(area_a().field_index("AGENCY_NAM"))).substr(0, 4), "FIRE")
       << "order 1 controls";
 }
@@ -92,8 +95,8 @@ TEST_P(IndexesThatDoNotFit, AreAllRebuilt) {
   GetParam().spoil(t);
   data::FILECHK(app);
 
-  EXPECT_TRUE(row_shows(10, "Index File(s) Missing... Reindexing"));
-  EXPECT_EQ(app.screen.row_text(23).find("Bytes"), std::string::npos);
+  EXPECT_TRUE(was_shown(10, "Index File(s) Missing... Reindexing"));
+  EXPECT_FALSE(was_shown(23, "Bytes")) << "the status line stays untouched during start-up";
   ASSERT_FALSE(app.sound.tones().empty());
   EXPECT_EQ(app.sound.tones().front(), (rt::Tone{200, 3}));
   EXPECT_TRUE(all_indexes_exist());
@@ -125,13 +128,13 @@ TEST_F(FileCheck, ATableThatIsNotATableEndsInTheTableError) {
 TEST_F(FileCheck, WithoutTheConfiguredTableTheUserChoosesAndItsIndexesAreBuilt) {
   write_table("ALPHA.MDF", {{"POLICE", ""}});
   write_table("BRAVO.MDF");
-  t.terminal.type({rt::key::kDown, rt::key::kEnter});
+  t.terminal.type({rt::key::kDown, rt::key::kEnter}, kAfterTitle);
   data::FILECHK(app);
 
   EXPECT_EQ(app.g.inuse, "BRAVO.MDF");
   EXPECT_EQ(app.g.dbffile, "C:\\RADIO\\BRAVO.MDF");
   EXPECT_EQ(app.g.s_index[5], "C:\\RADIO\\BRAVOF.IDX");
-  EXPECT_TRUE(row_shows(14, "Index(s) File Missing... Reindexing"));
+  EXPECT_TRUE(was_shown(14, "Index(s) File Missing... Reindexing"));
   EXPECT_TRUE(exists("BRAVOA.IDX"));
   EXPECT_EQ(area_a().reccount(), 1u) << "the empty table got its placeholder";
   EXPECT_TRUE(app.g.s_found);
@@ -140,7 +143,7 @@ TEST_F(FileCheck, WithoutTheConfiguredTableTheUserChoosesAndItsIndexesAreBuilt) 
 TEST_F(FileCheck, WithoutTheConfiguredTableEscEndsTheProgram) {
   write_table("ALPHA.MDF");
   write_table("BRAVO.MDF");
-  t.terminal.type({rt::key::kEsc});
+  t.terminal.type({rt::key::kEsc}, kAfterTitle);
   EXPECT_THROW(data::FILECHK(app), app::ProgramEnd);
   EXPECT_EQ(app.sound.tones(), (std::vector<rt::Tone>{{2000, 2}, {200, 3}}));
   EXPECT_TRUE(app.screen.cursor_visible());
@@ -156,7 +159,7 @@ class FileCheckOnAFullDisk : public FileCheck {
 TEST_F(FileCheckOnAFullDisk, CreatesNoTableAndLeavesNoneOpen) {
   fs.room = 13999;
   data::FILECHK(app);
-  EXPECT_TRUE(row_shows(10, "Disk Full"));
+  EXPECT_TRUE(was_shown(10, "Disk Full"));
   EXPECT_FALSE(exists("KELV.MDF"));
   EXPECT_FALSE(app.g.s_found);
   EXPECT_FALSE(app.g.starterror);
