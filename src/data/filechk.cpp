@@ -56,11 +56,14 @@ void FILECHK(app::App& app) {
     create_or_choose(app);
     return;
   }
-  open_frequency_table(app);
-  if (!indexes_fit(app)) {
+  // A missing index needs no open table to be found; a stale or damaged one does.
+  const bool files_there = index_files_exist(app);
+  if (files_there) open_frequency_table(app);
+  if (!files_there || !indexes_fit(app)) {
     leave_title(app);
     app.sound.tone(200, 3);
     notice(app, "Index File(s) Missing... Reindexing", 9, "srchhold");
+    if (!files_there) open_frequency_table(app);
     rebuild_at_start(app);
   } else {
     open_indexes(app);

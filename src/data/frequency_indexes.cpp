@@ -25,9 +25,14 @@ std::array<std::string, 6> index_names_for(const std::string& table) {
   return names;
 }
 
-bool indexes_fit(app::App& app) {
+bool index_files_exist(app::App& app) {
   for (const std::string& name : app.g.s_index)
     if (!app.files.file_exists(name)) return false;
+  return true;
+}
+
+bool indexes_fit(app::App& app) {
+  if (!index_files_exist(app)) return false;
   // Read whole, so that damage anywhere in an index counts as missing too.
   for (const rt::IndexState& state :
        rt::AreaIndexes::inspect(app.fs, app.areas.current().table(), open_specs(app), true))

@@ -15,6 +15,9 @@ namespace kelv::data {
 // the name up to its first "." followed by "A.IDX" ... "F.IDX".
 std::array<std::string, 6> index_names_for(const std::string& table);
 
+// Whether all six files named by S_INDEX1 ... S_INDEX6 exist (opening nothing).
+bool index_files_exist(app::App& app);
+
 // Whether all six files named by S_INDEX1 ... S_INDEX6 exist and fit the table open in
 // the current work area; an index that is stale (built for other contents) or damaged does not.
 // Builds nothing.
