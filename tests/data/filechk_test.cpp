@@ -145,6 +145,9 @@ TEST_F(FileCheck, WithoutTheConfiguredTableEscEndsTheProgram) {
   write_table("BRAVO.MDF");
   t.terminal.type({rt::key::kEsc}, kAfterTitle);
   EXPECT_THROW(data::FILECHK(app), app::ProgramEnd);
+  EXPECT_TRUE(was_shown(2, "Data File Not Found And No Set-Up File Found"));
+  EXPECT_TRUE(was_shown(3, "Choose A File, Or ESC To Abort"));
+  EXPECT_TRUE(was_shown(10, "No Files Found, Aborting Program"));
   EXPECT_EQ(app.sound.tones(), (std::vector<rt::Tone>{{2000, 2}, {200, 3}}));
   EXPECT_TRUE(app.screen.cursor_visible());
   EXPECT_EQ(app.screen.row_text(10).find_first_not_of(' '), std::string::npos) << "screen cleared";
