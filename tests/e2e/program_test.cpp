@@ -6,31 +6,12 @@
 #include <fstream>
 #include <regex>
 
-#include "e2e/tmux_session.hpp"
+#include "e2e/program_fixture.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/memvar/memory_file.hpp"
 
 namespace kelv::test {
 namespace {
-
-constexpr const char* kMainScreen = "For The Demanding Listener";
-
-struct ProgramTest : ::testing::Test {
-  void SetUp() override {
-    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
-  }
-  // Starts ./kelv35 with args and waits for the main screen; a key cuts the title short.
-  void start_to_main_screen(const std::string& args = "", const std::string& env = "") {
-    tmux.start(folder.path().string(), env + " ./kelv35 " + args, "echo PROMPT; sleep 30");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    tmux.keys("Space");
-    ASSERT_TRUE(tmux.shows(kMainScreen, 30)) << tmux.screen();
-  }
-  void quit() { tmux.keys("Left Enter Enter"); }
-
-  ProgramFolder folder;
-  TmuxSession tmux;
-};
 
 TEST_F(ProgramTest, MainScreenHasItsMenuBarBannerBoxAndStatusLine) {
   start_to_main_screen();

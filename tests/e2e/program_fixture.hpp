@@ -1,0 +1,33 @@
+#pragma once
+// A copy of the built program folder and a tmux session to run it in.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "e2e/tmux_session.hpp"
+
+namespace kelv::test {
+
+constexpr const char* kMainScreen = "For The Demanding Listener";
+
+struct ProgramTest : ::testing::Test {
+  void SetUp() override {
+    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
+  }
+  // Starts ./kelv35 with args and waits for the main screen; a key cuts the title short.
+  void start_to_main_screen(const std::string& args = "", const std::string& env = "") {
+    tmux.start(folder.path().string(), env + " ./kelv35 " + args, "echo PROMPT; sleep 30");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    tmux.keys("Space");
+    ASSERT_TRUE(tmux.shows(kMainScreen, 30)) << tmux.screen();
+  }
+  void quit() { tmux.keys("Left Enter Enter"); }
+
+  ProgramFolder folder;
+  TmuxSession tmux;
+};
+
+}  // namespace kelv::test
