@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "e2e/tmux_session.hpp"
+#include "support/tmux_session.hpp"
 
 namespace kelv::test {
 

@@ -12,59 +12,18 @@
 #include <thread>
 
 #include "support/temp_dir.hpp"
+#include "support/tmux_session.hpp"
 
 namespace {
 
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-class TmuxSession {
- public:
-  explicit TmuxSession(const std::string& socket) : tmux_("tmux -u -f /dev/null -S " + socket) {}
-  ~TmuxSession() { run(tmux_ + " kill-server"); }
-  // Runs program in the pane; then, when `after` is given, that shell command.
-  void start(const std::string& program, const std::string& after = "") {
-    std::string command = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 "
-                          "TERM=tmux-256color " + program;
-    command = after.empty() ? "exec " + command : command + "; " + after;
-    run(tmux_ + " new-session -d -x 80 -y 25 -s demo '" + command + "'");
-    run(tmux_ + " set-option -t demo remain-on-exit on");
-  }
-  // A tmux format of the pane, such as "#{pane_dead}".
-  std::string pane(const std::string& format) {
-    std::string out = run(tmux_ + " display-message -p -t demo '" + format + "'");
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-  }
-  void keys(const std::string& names) { run(tmux_ + " send-keys -t demo " + names); }
-  std::string screen(bool escapes = false) {
-    return run(tmux_ + " capture-pane -p " + (escapes ? "-e " : "") + "-t demo");
-  }
-  // Polls the screen until it contains text (up to 10 s).
-  bool shows(const std::string& text) {
-    for (int i = 0; i < 200; ++i) {
-      if (screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
- private:
-  std::string tmux_;
-};
+using kelv::test::shell_output;
+using kelv::test::TmuxSession;
 
 TEST(TerminalTmux, FrameColourAndFunctionKeys) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!kelv::test::tmux_available()) GTEST_SKIP() << "tmux is not installed";
   kelv::test::TempDir dir;
-  TmuxSession tmux(dir.file("socket"));
-  tmux.start(KELV_TERMINAL_DEMO);
+  TmuxSession tmux;
+  tmux.start(dir.path().string(), KELV_TERMINAL_DEMO);
   ASSERT_TRUE(tmux.shows("Ready")) << tmux.screen();
 
   std::string text = tmux.screen();
@@ -88,11 +47,11 @@ TEST(TerminalTmux, FrameColourAndFunctionKeys) {
 }
 
 TEST(TerminalTmux, EveryWayOutLeavesTheLastScreen) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!kelv::test::tmux_available()) GTEST_SKIP() << "tmux is not installed";
   for (const char* quit : {"q", "x"}) {  // return from main, exit()
     kelv::test::TempDir dir;
-    TmuxSession tmux(dir.file("socket"));
-    tmux.start(KELV_TERMINAL_DEMO, "echo PROMPT; sleep 10");
+    TmuxSession tmux;
+    tmux.start(dir.path().string(), KELV_TERMINAL_DEMO, "echo PROMPT; sleep 10");
     ASSERT_TRUE(tmux.shows("Ready")) << tmux.screen();
     tmux.keys("F2");
     ASSERT_TRUE(tmux.shows("Keys: -1")) << tmux.screen();
@@ -105,19 +64,19 @@ TEST(TerminalTmux, EveryWayOutLeavesTheLastScreen) {
 }
 
 TEST(TerminalTmux, SignalPutsTheTerminalBack) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!kelv::test::tmux_available()) GTEST_SKIP() << "tmux is not installed";
   kelv::test::TempDir dir;
-  TmuxSession tmux(dir.file("socket"));
+  TmuxSession tmux;
   std::string modes = dir.file("stty.txt");
-  tmux.start(KELV_TERMINAL_DEMO, "stty -a >" + modes);
+  tmux.start(dir.path().string(), KELV_TERMINAL_DEMO, "stty -a >" + modes);
   ASSERT_TRUE(tmux.shows("Ready")) << tmux.screen();
-  std::string demo = run("ps -o pid= --ppid " + tmux.pane("#{pane_pid}"));
+  std::string demo = shell_output("ps -o pid= --ppid " + tmux.pane("#{pane_pid}"));
   ASSERT_FALSE(demo.empty());
   // Abort, as an uncaught exception ends a program (curses itself catches TERM and INT).
-  run("kill -ABRT " + demo);
+  shell_output("kill -ABRT " + demo);
   for (int i = 0; i < 200 && tmux.pane("#{pane_dead}") != "1"; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::istringstream stty(run("cat " + modes));
+  std::istringstream stty(shell_output("cat " + modes));
   std::set<std::string> flags{std::istream_iterator<std::string>(stty), {}};
   for (const char* flag : {"icanon", "echo", "isig"})
     EXPECT_TRUE(flags.count(flag)) << "the terminal was left raw: no " << flag;
