@@ -34,8 +34,13 @@ void read_settings(App& app) {
   Globals& g = app.g;
   std::vector<Variable> vars = rt::memvar::restore(app.fs, app.files.host_path(kSettingsFile, "RESTORE"));
   const rt::Value& var1 = find(vars, "VAR1");
-  if (var1.type() == rt::ValueType::Character) g.drivenum.reset();
-  else g.drivenum = int(var1.as_number());
+  if (var1.type() == rt::ValueType::Character) {
+    g.drivenum.reset();
+  } else {
+    // A number no drive can have (another program's file) means no drive, not a crash.
+    double n = var1.as_number();
+    g.drivenum = (n >= 0 && n <= 26) ? int(n) : -1;
+  }
   g.drive = text(vars, "VAR2");
   g.path = text(vars, "VAR3");
   g.dbffile = text(vars, "VAR4");

@@ -95,6 +95,16 @@ TEST_F(SettingsTest, WrongTypesEndWithErrorCodeOne) {
   }
 }
 
+TEST_F(SettingsTest, ADriveNumberNoDriveCanHaveMeansNoDrive) {
+  for (double n : {1e300, -5.0, 27.0}) {
+    auto vars = twelve();
+    vars[0].value = Value::number(n);
+    write_cfg(vars);
+    start();
+    EXPECT_EQ(DISKROOM(app), "0") << n;
+  }
+}
+
 TEST_F(SettingsTest, ATruncatedFileEndsInTheMiscellaneousHandler) {
   std::string whole = rt::memvar::encode(twelve());
   for (std::size_t cut : {std::size_t(0), std::size_t(20), whole.size() / 2, whole.size() - 1}) {
