@@ -2,7 +2,8 @@
 // The program's public variables: shared state that lives from start-up to the end.
 // Members keep the variables' own names in lower case; their types are the variables'
 // types (C text, N number, L logical). Variables that start "unset" hold the false of
-// their declaration until assigned: here that is the empty text, 0 or false.
+// their declaration until assigned: here that is the empty text, 0 or false. VALUE, the
+// number of the choice last made in a pop-up menu, is kept by the toolkit (ui.value()).
 
 #include <optional>
 #include <string>
@@ -32,7 +33,6 @@ struct Globals {
   std::string old_group;         // the open group kept aside during a group search
   bool help_found = false;       // the help table is open in work area B
   std::string helpword;          // help topic of the menu in use
-  int value = 0;                 // number of the choice last made in a pop-up menu
   bool filtered = false;         // the group filter is in force
   int videoerror = 0;            // result of the last video-mode switch
   int newmode = 0;               // video mode of the program's text screens

@@ -40,7 +40,7 @@ void INIT_PROG(App& app) {
 
   g.adding = g.s_found = g.c_found = g.prnquery = g.filtered = g.starterror = false;
   g.filt = "";
-  g.value = 0;
+  app.ui.set_value(0);
 }
 
 }  // namespace kelv::app
