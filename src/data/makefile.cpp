@@ -18,11 +18,12 @@ constexpr std::uint64_t kRoomForTable = 14000;
 // (no dot, path or wildcard), no device, and not a transient file of the program, which
 // would be erased under it.
 bool usable_table_name(const std::string& name) {
-  static constexpr std::string_view kReserved[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1",  "COM2",
-                                                   "COM3", "COM4", "LPT1", "LPT2", "LPT3",  "CLOCK$",
+  static constexpr std::string_view kReserved[] = {"CON",  "PRN",  "AUX",  "NUL",    "COM1", "COM2",
+                                                   "COM3", "COM4", "LPT1", "LPT2",   "LPT3", "CLOCK$",
                                                    "TEMP", "TEMPLATE"};
+  constexpr std::string_view kNotInNames = ".\\\"/[]:|<>+=;,*?";
   for (const unsigned char c : name)
-    if (c <= ' ' || std::string_view(".\\\"/[]:|<>+=;,*?").find(char(c)) != std::string_view::npos) return false;
+    if (c <= ' ' || kNotInNames.find(char(c)) != std::string_view::npos) return false;
   const std::string upper = rt::dos_upper(name);
   for (const std::string_view reserved : kReserved)
     if (upper == reserved) return false;
