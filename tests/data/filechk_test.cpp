@@ -93,9 +93,15 @@ class IndexesThatDoNotFit : public FileCheck, public ::testing::WithParamInterfa
 TEST_P(IndexesThatDoNotFit, AreAllRebuilt) {
   previous_run({{"POLICE", "CITY"}});
   GetParam().spoil(t);
+  app.screen.say(5, 30, "TITLE");
   data::FILECHK(app);
 
   EXPECT_TRUE(was_shown(10, "Index File(s) Missing... Reindexing"));
+  for (const auto& rows : waited_on) {
+    if (rows[10].find("Missing") != std::string::npos) {
+      EXPECT_EQ(rows[5].find("TITLE"), std::string::npos) << "the mode switch clears the title";
+    }
+  }
   EXPECT_FALSE(was_shown(23, "Bytes")) << "the status line stays untouched during start-up";
   ASSERT_FALSE(app.sound.tones().empty());
   EXPECT_EQ(app.sound.tones().front(), (rt::Tone{200, 3}));

@@ -50,7 +50,8 @@ TEST_P(MakeFileRefuses, TheName) {
   EXPECT_EQ(app.g.inuse, "KELV.MDF");
 }
 
-INSTANTIATE_TEST_SUITE_P(MakeFile, MakeFileRefuses, ::testing::Values("kelv35", "KeLv35x", "", "   "));
+INSTANTIATE_TEST_SUITE_P(MakeFile, MakeFileRefuses, ::testing::Values("kelv35", "KeLv35x", "", "   ",
+                                                                      "a\\b", "a.b", "a*b", "my db", "nul", "temp"));
 
 TEST_F(MakeFile, AnEmptyNameWithNoTableOpenEndsTheProgram) {
   type_name("");
