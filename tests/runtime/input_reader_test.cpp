@@ -140,6 +140,12 @@ TEST_F(Form, NumericFieldsClearOnTheFirstKeyAndStoreTheNumber) {
   EXPECT_EQ(positions[1], 14) << "after a cursor key the digits are overwritten in place";
   EXPECT_EQ(s.text(7, 58, 2), " 3");
 
+  double column = 4;
+  s.reader.get(9, 58, column, "99");
+  s.terminal.type({'.', 'x', '7', kEnter});
+  s.reader.read("REMAKE");
+  EXPECT_EQ(column, 7) << "a 9 position takes no point or letter";
+
   double price = 2.5;
   s.reader.get(0, 0, price, "999.99");
   EXPECT_EQ(s.text(0, 0, 6), "  2.50");

@@ -32,7 +32,13 @@ std::string number_text(double v, const Picture& picture) {
   return text;
 }
 
-std::optional<char> number_char(char c) {
+// What a numeric field takes at pos: its template's character rules (9 also takes a
+// sign in a number), or without a template digits, signs, the point and blanks.
+std::optional<char> number_char(const Picture& picture, int pos, char c) {
+  if (picture.has_template()) {
+    if (std::toupper(static_cast<unsigned char>(picture.literal(pos))) == '9' && (c == '-' || c == '+')) return c;
+    return picture.accept(pos, c);
+  }
   if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' || c == ' ') return c;
   return std::nullopt;
 }
@@ -117,7 +123,7 @@ class Reader::Editor {
       move_to(first_editable());
     }
     if (past_end_ || width() == 0) return Leave::Stay;
-    auto c = f_.number ? number_char(char(k)) : f_.picture.accept(pos_, char(k));
+    auto c = f_.number ? number_char(f_.picture, pos_, char(k)) : f_.picture.accept(pos_, char(k));
     if (!c) return Leave::Stay;
     if (modes_.insert) {
       int end = pos_;
