@@ -87,6 +87,12 @@ TEST_F(Form, EditingKeysAndTheSharedInsertMode) {
   add_fields();
   s.reader.read("TEST");
   EXPECT_EQ(a, "a    ");
+
+  a = "one two";
+  s.terminal.type({kCtrlRight, 'X', kCtrlLeft, kCtrlLeft, 'Y', kCtrlW});
+  add_fields();
+  s.reader.read("TEST");
+  EXPECT_EQ(a, "Yne Xwo") << "Ctrl-Right and Ctrl-Left go to the start of a word";
 }
 
 TEST_F(Form, EscEndsOnlyWhileTheEscapeSwitchIsOn) {

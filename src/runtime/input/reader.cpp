@@ -93,6 +93,8 @@ class Reader::Editor {
         return Leave::Escape;
       case key::kLeft: move_to(prev_editable(pos_)); return Leave::Stay;
       case key::kRight: move_to(next_editable(pos_)); return Leave::Stay;
+      case key::kCtrlLeft: move_to(word_left()); return Leave::Stay;
+      case key::kCtrlRight: move_to(word_right()); return Leave::Stay;
       case key::kHome: move_to(first_editable()); return Leave::Stay;
       case key::kEnd: move_to(end_of_text()); return Leave::Stay;
       case key::kIns: modes_.insert = !modes_.insert; return Leave::Stay;
@@ -162,6 +164,22 @@ class Reader::Editor {
     for (int i = 0; i < width(); ++i)
       if (f_.picture.editable(i) && buf_[std::size_t(i)] != ' ') last = i;
     return last < 0 ? first_editable() : next_editable(last);
+  }
+  bool blank_at(int p) const { return buf_[std::size_t(p)] == ' '; }
+  // The start of the word before the cursor (of the one it stands in when inside one).
+  int word_left() const {
+    int p = pos_;
+    while (p > 0 && blank_at(p - 1)) --p;
+    while (p > 0 && !blank_at(p - 1)) --p;
+    return f_.picture.editable(p) ? p : next_editable(p);
+  }
+  // The start of the next word; the last position when there is none.
+  int word_right() const {
+    int p = pos_;
+    while (p < width() && !blank_at(p)) ++p;
+    while (p < width() && blank_at(p)) ++p;
+    if (p >= width()) return std::max(0, width() - 1);
+    return f_.picture.editable(p) ? p : next_editable(p);
   }
   void move_to(int p) {
     pos_ = p;
