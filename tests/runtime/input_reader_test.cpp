@@ -121,6 +121,13 @@ TEST_F(Form, ClearOnFirstKeyUnlessACursorKeyCameFirst) {
   s.terminal.type({kRight, '6', kEnter});
   s.reader.read("TEST");
   EXPECT_EQ(freq, "164.190   ");
+
+  std::string path = "C:\\RADIO\\";
+  s.modes.escape = false;
+  s.reader.get(0, 0, path, "@KS20");
+  s.terminal.type({kEsc, -4, 'D', ':', kEnter});
+  s.reader.read("PICKDIR");
+  EXPECT_EQ(path, "D:" + std::string(7, ' ')) << "an ignored Esc or F5 is no first key";
 }
 
 TEST_F(Form, ScrollingFieldShowsAWindowOfTheValue) {

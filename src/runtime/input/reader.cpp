@@ -88,7 +88,10 @@ class Reader::Editor {
       case key::kCtrlHome: return Leave::First;
       case key::kPgUp: case key::kPgDn: case key::kCtrlW: return Leave::End;
       case key::kEsc:
-        if (!modes_.escape) return Leave::Stay;
+        if (!modes_.escape) {  // ignored, as if not typed: the next key may still clear
+          first_key_ = first;
+          return Leave::Stay;
+        }
         buf_ = original_;
         return Leave::Escape;
       case key::kLeft: move_to(prev_editable(pos_)); return Leave::Stay;
@@ -118,7 +121,10 @@ class Reader::Editor {
         return Leave::Stay;
       default: break;
     }
-    if (k < 32 || k > 255) return Leave::Stay;
+    if (k < 32 || k > 255) {  // a key the field has no use for
+      first_key_ = first;
+      return Leave::Stay;
+    }
     if (first && (f_.picture.clear_on_first_key() || f_.number) && !cursor_key(k)) {
       for (int i = 0; i < width(); ++i)
         if (f_.picture.editable(i)) buf_[std::size_t(i)] = ' ';
