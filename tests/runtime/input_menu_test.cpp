@@ -34,6 +34,11 @@ TEST_F(Bar, ArrowsMoveTheBarAndWrap) {
   prompts();
   s.terminal.type({kUp, kEnter});
   EXPECT_EQ(s.menu.run(choice = 1, "MAINMENU"), 1) << "without wrap the bar stops at the ends";
+  for (int ends : {kPgUp, kPgDn}) {
+    prompts();
+    s.terminal.type({kDown, ends});
+    EXPECT_EQ(s.menu.run(choice = 1, "MAINMENU"), 2) << "PgUp and PgDn choose like Enter";
+  }
 }
 
 TEST_F(Bar, EscGivesZeroAndHotKeysReadTheHighlightedNumber) {
@@ -68,6 +73,10 @@ TEST(PickList, ScrollsAndChooses) {
   EXPECT_EQ(s.picks.run(7, 34, 11, 46, names, "POPDIR"), 3) << "a letter goes to the next item";
   s.terminal.type({kRight});
   EXPECT_EQ(s.picks.run(7, 34, 11, 46, names, "POPDIR"), 0);
+  s.terminal.type({kPgDn, kDown, kCtrlHome, kEnter});
+  EXPECT_EQ(s.picks.run(7, 34, 11, 46, names, "POPDIR"), 6) << "Ctrl-Home: the first item shown";
+  s.terminal.type({kPgDn, kDown, kCtrlEnd, kEnter});
+  EXPECT_EQ(s.picks.run(7, 34, 11, 46, names, "POPDIR"), 10) << "Ctrl-End: the last item shown";
 }
 
 }  // namespace

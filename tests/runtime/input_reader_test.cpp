@@ -87,6 +87,12 @@ TEST_F(Form, EditingKeysAndTheSharedInsertMode) {
   add_fields();
   s.reader.read("TEST");
   EXPECT_EQ(a, "a    ");
+
+  a = "one two";
+  s.terminal.type({kCtrlRight, 'X', kCtrlLeft, kCtrlLeft, 'Y', kCtrlW});
+  add_fields();
+  s.reader.read("TEST");
+  EXPECT_EQ(a, "Yne Xwo") << "Ctrl-Right and Ctrl-Left go to the start of a word";
 }
 
 TEST_F(Form, EscEndsOnlyWhileTheEscapeSwitchIsOn) {
@@ -115,6 +121,13 @@ TEST_F(Form, ClearOnFirstKeyUnlessACursorKeyCameFirst) {
   s.terminal.type({kRight, '6', kEnter});
   s.reader.read("TEST");
   EXPECT_EQ(freq, "164.190   ");
+
+  std::string path = "C:\\RADIO\\";
+  s.modes.escape = false;
+  s.reader.get(0, 0, path, "@KS20");
+  s.terminal.type({kEsc, -4, 'D', ':', kEnter});
+  s.reader.read("PICKDIR");
+  EXPECT_EQ(path, "D:" + std::string(7, ' ')) << "an ignored Esc or F5 is no first key";
 }
 
 TEST_F(Form, ScrollingFieldShowsAWindowOfTheValue) {
@@ -139,6 +152,12 @@ TEST_F(Form, NumericFieldsClearOnTheFirstKeyAndStoreTheNumber) {
   EXPECT_EQ(positions[0], 3);
   EXPECT_EQ(positions[1], 14) << "after a cursor key the digits are overwritten in place";
   EXPECT_EQ(s.text(7, 58, 2), " 3");
+
+  double column = 4;
+  s.reader.get(9, 58, column, "99");
+  s.terminal.type({'.', 'x', '7', kEnter});
+  s.reader.read("REMAKE");
+  EXPECT_EQ(column, 7) << "a 9 position takes no point or letter";
 
   double price = 2.5;
   s.reader.get(0, 0, price, "999.99");

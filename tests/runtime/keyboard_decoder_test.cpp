@@ -46,7 +46,8 @@ TEST(KeyboardDecoder, LoneEscWaitsForTheDelay) {
   EXPECT_EQ(d.next_key(), key::kEsc);
   EXPECT_EQ(decode("\x1b\x1b[B"), (std::vector<int>{key::kEsc, key::kDown}));
   EXPECT_EQ(decode("\x1b" "1x"), (std::vector<int>{key::alt_digit('1'), 'x'}));
-  EXPECT_EQ(decode("\x1b[99~z"), std::vector<int>{'z'}) << "unknown sequences are dropped";
+  for (const char* report : {"\x1b[99~z", "\x1b[?1;2cz", "\x1b[<0;5;9Mz", "\x1b[>1;95;0cz", "\x1b[Iz"})
+    EXPECT_EQ(decode(report), std::vector<int>{'z'}) << "unknown sequences are dropped whole: " << report + 1;
   EXPECT_EQ(decode("\x1b[" + std::string(40, '1') + "~x", false), std::vector<int>{'x'})
       << "an endless sequence is dropped without a flush";
 }

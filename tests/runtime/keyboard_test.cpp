@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "runtime/keyboard/key_codes.hpp"
 #include "support/headless_services.hpp"
 
@@ -42,6 +44,12 @@ TEST(Keyboard, TypeAheadKeepsOneKey) {
   EXPECT_EQ(s.keyboard.inkey(0), 's');
   EXPECT_EQ(s.keyboard.inkey(0), 'a') << "a stuffed key takes no room from typed ones";
   EXPECT_EQ(s.keyboard.inkey(0), 'd');
+
+  s.terminal.type({'w'});
+  s.terminal.type_ahead({'o', 'r', 'd'});
+  std::string word;
+  for (int i = 0; i < 4; ++i) word += char(s.keyboard.inkey(0));
+  EXPECT_EQ(word, "word") << "keys sent in one burst with the key a wait took are all kept";
 }
 
 TEST(Keyboard, HotKeysRunInsideWaitsWithTheWaitingProcedure) {

@@ -38,7 +38,7 @@ int Menu::run(int& choice, std::string_view procedure, std::string_view variable
       case key::kNone:  // a hot key ran: it may have moved the bar through choice
         if (choice >= 1 && choice <= n) bar = choice;
         continue;
-      case key::kEnter: return choice = bar;
+      case key::kEnter: case key::kPgUp: case key::kPgDn: return choice = bar;
       case key::kEsc: return choice = 0;
       case key::kUp: case key::kLeft:
         bar = bar > 1 ? bar - 1 : modes_.wrap ? n : 1;

@@ -1,7 +1,8 @@
 #pragma once
 // Light-bar menus of prompts (@ ... PROMPT and MENU TO): the prompts stand in the
 // standard colour, the bar in the enhanced one; the cursor keys move the bar (wrapping
-// when the wrap switch is on), Enter or a prompt's first letter chooses, Esc gives 0.
+// when the wrap switch is on), Enter, PgUp, PgDn or a prompt's first letter chooses,
+// Esc gives 0.
 
 #include <string>
 #include <string_view>

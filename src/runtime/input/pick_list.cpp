@@ -42,6 +42,8 @@ int PickList::run(int top, int left, int bottom, int right, const std::vector<st
         cur = std::min(n - 1, cur + rows);
         first = std::min(std::max(0, n - rows), first + rows);
         break;
+      case key::kCtrlHome: cur = first; break;  // the first and last rows shown
+      case key::kCtrlEnd: cur = std::min(n - 1, first + rows - 1); break;
       case key::kHome: case key::kCtrlPgUp: cur = 0; break;
       case key::kEnd: case key::kCtrlPgDn: cur = n - 1; break;
       default:

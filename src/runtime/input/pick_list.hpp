@@ -2,7 +2,8 @@
 // ACHOICE: a pick list of texts in a rectangle, scrolling when there are more items than
 // rows. The items stand in the standard colour, the bar in the enhanced one. Up and Down
 // move the bar (no wrap), PgUp and PgDn move by a page, Home and End (and Ctrl-PgUp,
-// Ctrl-PgDn) go to the first and last item, a letter to the next item starting with it;
+// Ctrl-PgDn) go to the first and last item, Ctrl-Home and Ctrl-End to the first and last
+// item shown, a letter to the next item starting with it;
 // Enter chooses; Esc, Left and Right give 0. The list stays drawn afterwards.
 
 #include <string>

@@ -32,7 +32,13 @@ std::string number_text(double v, const Picture& picture) {
   return text;
 }
 
-std::optional<char> number_char(char c) {
+// What a numeric field takes at pos: its template's character rules (9 also takes a
+// sign in a number), or without a template digits, signs, the point and blanks.
+std::optional<char> number_char(const Picture& picture, int pos, char c) {
+  if (picture.has_template()) {
+    if (std::toupper(static_cast<unsigned char>(picture.literal(pos))) == '9' && (c == '-' || c == '+')) return c;
+    return picture.accept(pos, c);
+  }
   if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' || c == ' ') return c;
   return std::nullopt;
 }
@@ -82,11 +88,16 @@ class Reader::Editor {
       case key::kCtrlHome: return Leave::First;
       case key::kPgUp: case key::kPgDn: case key::kCtrlW: return Leave::End;
       case key::kEsc:
-        if (!modes_.escape) return Leave::Stay;
+        if (!modes_.escape) {  // ignored, as if not typed: the next key may still clear
+          first_key_ = first;
+          return Leave::Stay;
+        }
         buf_ = original_;
         return Leave::Escape;
       case key::kLeft: move_to(prev_editable(pos_)); return Leave::Stay;
       case key::kRight: move_to(next_editable(pos_)); return Leave::Stay;
+      case key::kCtrlLeft: move_to(word_left()); return Leave::Stay;
+      case key::kCtrlRight: move_to(word_right()); return Leave::Stay;
       case key::kHome: move_to(first_editable()); return Leave::Stay;
       case key::kEnd: move_to(end_of_text()); return Leave::Stay;
       case key::kIns: modes_.insert = !modes_.insert; return Leave::Stay;
@@ -110,14 +121,17 @@ class Reader::Editor {
         return Leave::Stay;
       default: break;
     }
-    if (k < 32 || k > 255) return Leave::Stay;
+    if (k < 32 || k > 255) {  // a key the field has no use for
+      first_key_ = first;
+      return Leave::Stay;
+    }
     if (first && (f_.picture.clear_on_first_key() || f_.number) && !cursor_key(k)) {
       for (int i = 0; i < width(); ++i)
         if (f_.picture.editable(i)) buf_[std::size_t(i)] = ' ';
       move_to(first_editable());
     }
     if (past_end_ || width() == 0) return Leave::Stay;
-    auto c = f_.number ? number_char(char(k)) : f_.picture.accept(pos_, char(k));
+    auto c = f_.number ? number_char(f_.picture, pos_, char(k)) : f_.picture.accept(pos_, char(k));
     if (!c) return Leave::Stay;
     if (modes_.insert) {
       int end = pos_;
@@ -156,6 +170,22 @@ class Reader::Editor {
     for (int i = 0; i < width(); ++i)
       if (f_.picture.editable(i) && buf_[std::size_t(i)] != ' ') last = i;
     return last < 0 ? first_editable() : next_editable(last);
+  }
+  bool blank_at(int p) const { return buf_[std::size_t(p)] == ' '; }
+  // The start of the word before the cursor (of the one it stands in when inside one).
+  int word_left() const {
+    int p = pos_;
+    while (p > 0 && blank_at(p - 1)) --p;
+    while (p > 0 && !blank_at(p - 1)) --p;
+    return f_.picture.editable(p) ? p : next_editable(p);
+  }
+  // The start of the next word; the last position when there is none.
+  int word_right() const {
+    int p = pos_;
+    while (p < width() && !blank_at(p)) ++p;
+    while (p < width() && blank_at(p)) ++p;
+    if (p >= width()) return std::max(0, width() - 1);
+    return f_.picture.editable(p) ? p : next_editable(p);
   }
   void move_to(int p) {
     pos_ = p;

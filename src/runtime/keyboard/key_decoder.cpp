@@ -157,8 +157,12 @@ bool KeyDecoder::decode_escape() {
       buffer_.erase(0, 4);
       return true;
     }
+    // Parameter and intermediate bytes (0x20-0x3F) run up to the final byte, so a
+    // report such as "\x1b[?1;2c" or a mouse or focus event is dropped whole instead of
+    // leaving its tail to be typed.
     std::size_t i = 2;
-    while (i < buffer_.size() && (std::isdigit(static_cast<unsigned char>(buffer_[i])) || buffer_[i] == ';'))
+    while (i < buffer_.size() && static_cast<unsigned char>(buffer_[i]) >= 0x20 &&
+           static_cast<unsigned char>(buffer_[i]) <= 0x3F)
       ++i;
     if (i >= buffer_.size()) {
       if (buffer_.size() > 32) {  // no key is this long: drop it up to its final byte
@@ -171,6 +175,7 @@ bool KeyDecoder::decode_escape() {
     char final = buffer_[i];
     std::string params = buffer_.substr(2, i - 2);
     buffer_.erase(0, i + 1);
+    if (params.find_first_not_of("0123456789;") != std::string::npos) return true;
     int first = std::atoi(params.c_str());
     int mod_param = 1;
     if (auto semi = params.find(';'); semi != std::string::npos) mod_param = std::atoi(params.c_str() + semi + 1);

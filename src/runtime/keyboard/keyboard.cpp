@@ -15,7 +15,7 @@ void Keyboard::absorb_typed() {
 bool Keyboard::take(std::int64_t timeout_ms, int& key) {
   if (before_wait_) before_wait_();
   absorb_typed();
-  for (auto* queue : {&stuffed_, &typed_}) {
+  for (auto* queue : {&stuffed_, &arrived_, &typed_}) {
     if (!queue->empty()) {
       key = queue->front();
       queue->pop_front();
@@ -29,6 +29,9 @@ bool Keyboard::take(std::int64_t timeout_ms, int& key) {
     if (timeout_ms > 0 && left <= 0) return false;
     if (auto k = source_.read_key(left)) {
       key = *k;
+      // What came in the same burst (a terminal sends a pasted or scripted word in one
+      // write) was typed while this wait was on, so the one-key type-ahead does not cut it.
+      while (auto more = source_.read_key(0)) arrived_.push_back(*more);
       return true;
     }
   }
@@ -79,6 +82,7 @@ void Keyboard::stuff(std::string_view text) {
 
 void Keyboard::clear() {
   stuffed_.clear();
+  arrived_.clear();
   typed_.clear();
   while (source_.read_key(0)) {
   }

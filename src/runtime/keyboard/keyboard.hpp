@@ -63,7 +63,7 @@ class Keyboard {
   // CLEAR TYPEAHEAD: empties the buffer.
   void clear();
   // How many typed keys are kept while no wait takes them (at least 1); stuffed keys
-  // do not count.
+  // and keys that came in one burst with a key a wait took do not count.
   void set_typeahead(std::size_t keys);
 
   // SET KEY key TO procedure; an empty function unbinds.
@@ -83,6 +83,7 @@ class Keyboard {
   KeySource& source_;
   Clock& clock_;
   std::deque<int> stuffed_;  // KEYBOARD keys, taken before typed ones
+  std::deque<int> arrived_;  // keys that came together with the one a wait took
   std::deque<int> typed_;    // keys typed while no wait took them
   std::size_t typeahead_ = 15;
   std::map<int, HotKey> hot_keys_;
