@@ -1,11 +1,11 @@
 // FILECHK: the start-up check of the data files, run while the title is shown.
+#include "app/display_mode.hpp"
 #include "app/shell.hpp"
 #include "codes/codes.hpp"
 #include "data/boxes.hpp"
 #include "data/data.hpp"
 #include "data/frequency_indexes.hpp"
 #include "data/frequency_table.hpp"
-#include "video/video.hpp"
 
 namespace kelv::data {
 
@@ -42,9 +42,9 @@ void create_or_choose(app::App& app) {
 // The text mode back from the title picture; a failed switch ends the program.
 void leave_title(app::App& app) {
   app.keyboard.inkey(2);
-  const video::Result r = video::SWSETVMODE(app.video, {double(app.g.newmode)});
-  if (const long* mode = std::get_if<long>(&r); mode && *mode < 0) {
-    app.g.videoerror = int(*mode);
+  const int result = app::switch_mode(app, app.g.newmode);
+  if (result < 0) {
+    app.g.videoerror = result;
     app::MODE_ERROR(app);
   }
 }

@@ -88,6 +88,9 @@ TEST_F(ShellTest, DamagedPictureStillGivesTheTitleTonesAndTheTextModeAfter) {
   EXPECT_EQ(tones[1], (rt::Tone{3000, 0.1}));
   EXPECT_EQ(current_mode(app), 3) << "the title ends in NEWMODE";
   EXPECT_FALSE(app.screen.cursor_visible());
+  const auto* shown = std::get_if<rt::TextFrame>(&t.terminal.last_frame());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_FALSE(shown->cursor_visible) << "the mode switch's cursor does not stay on the terminal";
 }
 
 TEST_F(ShellTest, VideoErrorRestoresTheStartModeAndSuggestsTheWords) {
