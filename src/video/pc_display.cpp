@@ -15,7 +15,9 @@ std::uint8_t bios_mode(const pc::EmulatedPc& pc) { return pc.bda_byte(pc::bda::k
 // The text layout of the mode the card is in, when it is an 80-column text mode. In
 // Hercules graphics the BIOS still says mode 7, so the card's own register decides.
 std::optional<pc::ModeGeometry> text_layout(const pc::EmulatedPc& pc) {
-  if (pc.adapter() == pc::AdapterKind::Hercules && (pc.registers().mono_mode_control & 0x02)) return std::nullopt;
+  const pc::AdapterRegisters& r = pc.registers();
+  if (pc.adapter() == pc::AdapterKind::Hercules && (r.mono_mode_control & 0x02) && (r.hercules_config & 0x01))
+    return std::nullopt;
   const pc::ModeGeometry g = pc::mode_geometry(bios_mode(pc));
   if (!g.text || g.columns != rt::kScreenCols) return std::nullopt;
   return g;
