@@ -19,6 +19,8 @@ App::App(Platform platform)
       sound(clock, [this] { terminal.bell(); }),
       ui(ui::Services{screen, keyboard, reader, menu, sound}) {
   pc->record_events(false);
+  // VIDEO("ON") tells the screen services where it put the cursor back.
+  video.cursor_moved = [this](int row, int column) { screen.set_cursor(row, column); };
   // The screen shows itself whenever the program waits for a key.
   keyboard.set_before_wait([this] { screen.refresh(); });
 }

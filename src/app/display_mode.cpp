@@ -17,7 +17,11 @@ int switch_mode(App& app, int mode) {
   app.screen.refresh();
   int result = as_number(video::SWSETVMODE(app.video, {double(mode)}));
   app.display.show();
-  if (auto text = app.display.card_text()) app.screen.restore_all(*text);
+  if (auto text = app.display.card_text()) {
+    app.screen.restore_all(*text);
+    // The mode set showed the BIOS cursor; the screen's own cursor state holds again.
+    app.screen.repaint();
+  }
   return result;
 }
 

@@ -12,8 +12,12 @@ constexpr std::uint16_t kShapeColour = 0x0607;
 
 std::uint8_t bios_mode(const pc::EmulatedPc& pc) { return pc.bda_byte(pc::bda::kVideoMode); }
 
-// The text layout of the mode the card is in, when it is an 80-column text mode.
+// The text layout of the mode the card is in, when it is an 80-column text mode. In
+// Hercules graphics the BIOS still says mode 7, so the card's own register decides.
 std::optional<pc::ModeGeometry> text_layout(const pc::EmulatedPc& pc) {
+  const pc::AdapterRegisters& r = pc.registers();
+  if (pc.adapter() == pc::AdapterKind::Hercules && (r.mono_mode_control & 0x02) && (r.hercules_config & 0x01))
+    return std::nullopt;
   const pc::ModeGeometry g = pc::mode_geometry(bios_mode(pc));
   if (!g.text || g.columns != rt::kScreenCols) return std::nullopt;
   return g;
@@ -37,22 +41,24 @@ void PcDisplay::present(const rt::Frame& frame) {
   show();
 }
 
+// Compared with what the BIOS holds, not with what was last written: a mode switch or the
+// blanking resets the BIOS cursor behind the screen's back.
 void PcDisplay::write_cursor(const rt::TextFrame& frame) {
-  if (frame.cursor_row != cursor_row_ || frame.cursor_col != cursor_col_) {
+  const std::uint8_t page = pc_.bda_byte(pc::bda::kActivePage);
+  const auto position = static_cast<std::uint16_t>((frame.cursor_row << 8) | frame.cursor_col);
+  if (pc_.bda_word(static_cast<std::uint16_t>(pc::bda::kCursorPositions + 2 * (page & 7))) != position) {
     pc::Registers r;
     r.set_ah(0x02);
-    r.set_bh(0);
-    r.dx = static_cast<std::uint16_t>((frame.cursor_row << 8) | frame.cursor_col);
+    r.set_bh(page);
+    r.dx = position;
     pc_.int10(r);
-    cursor_row_ = frame.cursor_row;
-    cursor_col_ = frame.cursor_col;
   }
-  if (cursor_visible_ != frame.cursor_visible) {
+  const bool shown = (pc_.bda_byte(pc::bda::kCursorStart) & 0x20) == 0;
+  if (shown != frame.cursor_visible) {
     pc::Registers r;
     r.set_ah(0x01);
     r.cx = !frame.cursor_visible ? kShapeHidden : bios_mode(pc_) == 7 ? kShapeMono : kShapeColour;
     pc_.int10(r);
-    cursor_visible_ = frame.cursor_visible;
   }
 }
 

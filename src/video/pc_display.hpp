@@ -21,7 +21,9 @@ class PcDisplay final : public rt::FrameSink {
   PcDisplay& operator=(const PcDisplay&) = delete;
 
   // From the screen: text frames are written to the card when it is in a text mode
-  // (ignored in graphics modes, where the program draws no text), then shown.
+  // (ignored in graphics modes, where the program draws no text), then shown. The BIOS
+  // cursor is moved to the frame's and hidden or shown as the frame says; a shape the
+  // display library set stays while the two agree on showing the cursor.
   void present(const rt::Frame& frame) override;
   // Shows the terminal what the card shows now; call it after the display library
   // switched a mode, blanked or unblanked, or drew a picture.
@@ -35,10 +37,6 @@ class PcDisplay final : public rt::FrameSink {
 
   pc::EmulatedPc& pc_;
   rt::FrameSink& terminal_;
-  // What was last put into the BIOS from the screen, so that a shape the display
-  // library set stays until the screen itself shows or hides the cursor.
-  std::optional<bool> cursor_visible_;
-  int cursor_row_ = -1, cursor_col_ = -1;
 };
 
 // The card's frame in the terminal's terms.

@@ -4,6 +4,7 @@
 #include "app/display_mode.hpp"
 #include "app/text_title.hpp"
 #include "shell_fixture.hpp"
+#include "video/video.hpp"
 
 namespace kelv::app {
 namespace {
@@ -88,6 +89,21 @@ TEST_F(ShellTest, DamagedPictureStillGivesTheTitleTonesAndTheTextModeAfter) {
   EXPECT_EQ(tones[1], (rt::Tone{3000, 0.1}));
   EXPECT_EQ(current_mode(app), 3) << "the title ends in NEWMODE";
   EXPECT_FALSE(app.screen.cursor_visible());
+  const auto* shown = std::get_if<rt::TextFrame>(&t.terminal.last_frame());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_FALSE(shown->cursor_visible) << "the mode switch's cursor does not stay on the terminal";
+}
+
+TEST_F(ShellTest, BlankingOnPutsTheScreensCursorWhereItWasAtOff) {
+  start();
+  app.screen.set_cursor(7, 12);
+  app.screen.refresh();
+  video::VIDEO(app.video, {std::string("OFF")});
+  app.screen.say(20, 3, "drawn while blank");
+  app.screen.refresh();
+  video::VIDEO(app.video, {std::string("ON")});
+  EXPECT_EQ(app.screen.cursor_row(), 7);
+  EXPECT_EQ(app.screen.cursor_col(), 12);
 }
 
 TEST_F(ShellTest, VideoErrorRestoresTheStartModeAndSuggestsTheWords) {

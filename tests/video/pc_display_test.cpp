@@ -81,5 +81,31 @@ TEST(PcDisplay, CursorShowAndHideGoThroughTheBiosWithoutUndoingTheLibrarysShape)
   EXPECT_EQ(CURSOR(s.m.video, {}), Result{false});
 }
 
+TEST(PcDisplay, AModeSwitchThatShowsTheCursorIsUndoneByTheNextScreenFrame) {
+  Shown s(pc::AdapterKind::Vga);
+  s.screen.set_cursor(5, 9);
+  s.screen.say(0, 0, "hidden");
+  s.screen.refresh();
+  SWSETVMODE(s.m.video, {num(3)});  // the BIOS puts a visible cursor at (0, 0)
+  ASSERT_EQ(CURSOR(s.m.video, {}), Result{true});
+  s.screen.say(1, 0, "drawn after");
+  s.screen.set_cursor(5, 9);
+  s.screen.refresh();
+  EXPECT_EQ(CURSOR(s.m.video, {}), Result{false});
+  EXPECT_EQ(s.m.pc.bda_word(pc::bda::kCursorPositions), (5 << 8) | 9);
+  EXPECT_FALSE(std::get<rt::TextFrame>(s.terminal.last_frame()).cursor_visible);
+}
+
+TEST(PcDisplay, HerculesGraphicsKeepsItsPictureUnderScreenFrames) {
+  Shown s(pc::AdapterKind::Hercules);
+  SWSETVMODE(s.m.video, {num(200)});
+  s.m.pc.write_byte({0xB000, 0}, 0x80);  // the top left pixel
+  s.screen.say(0, 0, "text");
+  s.screen.refresh();
+  EXPECT_EQ(s.m.pc.read_byte({0xB000, 0}), 0x80);
+  ASSERT_TRUE(std::holds_alternative<rt::PixelFrame>(s.terminal.last_frame()));
+  EXPECT_FALSE(s.display.card_text().has_value());
+}
+
 }  // namespace
 }  // namespace kelv::video::test
