@@ -25,16 +25,27 @@ char* PageCache::page(std::uint32_t no) {
   if (no == 0 || no >= page_count_) raise_damaged(path_, "page number out of range");
   Slot& slot = slots_[no];
   if (!slot.bytes) {
-    auto bytes = std::make_unique<char[]>(kPageSize);
-    const std::size_t got = file_.read_at(std::uint64_t{no} * kPageSize, bytes.get(), kPageSize);
-    if (got != kPageSize) raise_damaged(path_, "file shorter than its page count");
-    if (get_u32(bytes.get()) != checksum(bytes.get() + 4, kPageSize - 4))
-      raise_damaged(path_, "page " + std::to_string(no) + " fails its checksum");
-    slot.bytes = std::move(bytes);
+    char* bytes = pool_.take();
+    // A page that fails goes back to the pool; the slot stays empty.
+    auto fail = [&](const std::string& what) {
+      pool_.give_back(bytes);
+      raise_damaged(path_, what);
+    };
+    std::size_t got = 0;
+    try {
+      got = file_.read_at(std::uint64_t{no} * kPageSize, bytes, kPageSize);
+    } catch (...) {
+      pool_.give_back(bytes);
+      throw;
+    }
+    if (got != kPageSize) fail("file shorter than its page count");
+    if (get_u32(bytes) != checksum(bytes + 4, kPageSize - 4))
+      fail("page " + std::to_string(no) + " fails its checksum");
+    slot.bytes = bytes;
     ++loaded_;
   }
   slot.last_use = ++clock_;
-  return slot.bytes.get();
+  return slot.bytes;
 }
 
 void PageCache::mark_changed(std::uint32_t no) { slots_.at(no).changed = true; }
@@ -43,8 +54,8 @@ std::uint32_t PageCache::allocate() {
   const std::uint32_t no = page_count_++;
   slots_.emplace_back();
   Slot& slot = slots_.back();
-  slot.bytes = std::make_unique<char[]>(kPageSize);
-  std::memset(slot.bytes.get(), 0, kPageSize);
+  slot.bytes = pool_.take();
+  std::memset(slot.bytes, 0, kPageSize);
   slot.changed = true;
   slot.last_use = ++clock_;
   ++loaded_;
@@ -52,7 +63,7 @@ std::uint32_t PageCache::allocate() {
 }
 
 void PageCache::write_slot(std::uint32_t no, Slot& slot) {
-  char* p = slot.bytes.get();
+  char* p = slot.bytes;
   put_u32(p, checksum(p + 4, kPageSize - 4));
   file_.write_at(std::uint64_t{no} * kPageSize, p, kPageSize);
   slot.changed = false;
@@ -77,7 +88,8 @@ void PageCache::trim() {
   for (const auto& [use, no] : by_use) {
     Slot& slot = slots_[no];
     if (slot.changed) write_slot(no, slot);
-    slot.bytes.reset();
+    pool_.give_back(slot.bytes);
+    slot.bytes = nullptr;
     --loaded_;
   }
 }

@@ -5,10 +5,10 @@
 // so that a file left behind by a crash counts as stale.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "runtime/index/page_pool.hpp"
 #include "runtime/io/file_system.hpp"
 
 namespace kelv::rt::index {
@@ -38,7 +38,7 @@ class PageCache {
 
  private:
   struct Slot {
-    std::unique_ptr<char[]> bytes;
+    char* bytes = nullptr;  // a buffer of pool_, or none
     std::uint64_t last_use = 0;
     bool changed = false;
   };
@@ -51,6 +51,7 @@ class PageCache {
   std::uint64_t clock_ = 0;
   std::size_t loaded_ = 0;
   std::vector<Slot> slots_;  // by page number; a page not in memory has no bytes
+  PagePool pool_;
 };
 
 // Raises the Database error for a damaged index file.
