@@ -1,4 +1,5 @@
 #include "app/program.hpp"
+#include "runtime/value/trim.hpp"
 #include "app/settings_file.hpp"
 #include "app/shell.hpp"
 #include "video/video.hpp"
@@ -12,12 +13,6 @@ std::string text_of(const video::Result& r) {
   return s ? *s : std::string();
 }
 
-std::string trimmed(const std::string& s) {
-  std::size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 }  // namespace
 
 void INIT_PROG(App& app) {
@@ -25,7 +20,7 @@ void INIT_PROG(App& app) {
   g.homedrive = text_of(video::GETDRIVE(app.video, {}));
   g.homepath = text_of(video::GETPATH(app.video, {}));
   g.drive = g.homedrive;
-  g.path = trimmed(g.homepath);
+  g.path = rt::alltrim(g.homepath);
   if (g.homepath.size() != 1) g.path += "\\";
   DRIVELINE(app, g.homedrive);
 

@@ -1,3 +1,4 @@
+#include "runtime/value/trim.hpp"
 #include "app/shell.hpp"
 
 namespace kelv::app {
@@ -7,9 +8,7 @@ void MAIN_UPDAT(App& app) {
   std::string before = app.screen.set_color(g.maincolor);
   app.screen.clear(23, 1, 23, 78);
   app.ui.CENTER(23, app.menu_state.banner);
-  std::size_t used = app.g.inuse.find_last_not_of(' ');
-  int length = used == std::string::npos ? 0 : int(used + 1);
-  app.screen.say(23, 77 - length, g.inuse);
+  app.screen.say(23, 77 - static_cast<int>(rt::rtrim(g.inuse).size()), g.inuse);
   app.screen.say(23, 3, DISKROOM(app) + " Bytes");
   app.screen.set_color(before);
 }

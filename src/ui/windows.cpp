@@ -1,6 +1,7 @@
 // WINDOW, WINDKILL, CLS, CENTER, MESSAGE, FORCE_13 and LONG.
 #include <algorithm>
 
+#include "runtime/value/trim.hpp"
 #include "runtime/keyboard/key_codes.hpp"
 #include "ui/ui.hpp"
 
@@ -53,9 +54,7 @@ std::string Toolkit::CLS(int top, int left, int bottom, int right, std::string_v
 }
 
 bool Toolkit::CENTER(int row, std::string_view text) {
-  auto first = text.find_first_not_of(' ');
-  int trimmed = first == std::string_view::npos ? 0 : int(text.find_last_not_of(' ') - first + 1);
-  s_.screen.say(row, (80 - trimmed) / 2, text);
+  s_.screen.say(row, (80 - static_cast<int>(rt::trim_view(text).size())) / 2, text);
   return true;
 }
 

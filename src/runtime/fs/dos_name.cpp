@@ -1,3 +1,4 @@
+#include "runtime/value/trim.hpp"
 #include "runtime/fs/dos_name.hpp"
 
 namespace kelv::rt {
@@ -22,9 +23,8 @@ bool is_nul_device(std::string_view component) {
 }
 
 DosName parse_dos_name(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  text = trim_view(text);
+  if (text.empty()) return {};
 
   DosName name;
   const char c = dos_upper(text[0]);

@@ -1,3 +1,4 @@
+#include "runtime/value/trim.hpp"
 #include "runtime/fs/drive_map.hpp"
 
 #include <vector>
@@ -59,9 +60,8 @@ DriveMap DriveMap::parse(std::string_view text) {
     if (i != text.size() && text[i] != ';') continue;
     std::string_view entry = text.substr(start, i - start);
     start = i + 1;
-    const auto first = entry.find_first_not_of(' ');
-    if (first == std::string_view::npos) continue;
-    entry = entry.substr(first, entry.find_last_not_of(' ') - first + 1);
+    entry = trim_view(entry);
+    if (entry.empty()) continue;
     if (entry.size() < 3 || entry[1] != '=' || index_of(entry[0]) < 0 || entry[2] != '/')
       bad_entry(entry);
     map.set(entry[0], entry.substr(2));

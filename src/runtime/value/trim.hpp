@@ -6,11 +6,14 @@
 
 namespace kelv::rt {
 
-inline std::string alltrim(std::string_view s) {
+// The part of s between its leading and trailing blanks.
+inline std::string_view trim_view(std::string_view s) {
   const std::size_t first = s.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
-  return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
+
+inline std::string alltrim(std::string_view s) { return std::string(trim_view(s)); }
 
 inline std::string rtrim(std::string_view s) {
   const std::size_t last = s.find_last_not_of(' ');
