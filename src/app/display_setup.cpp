@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/display_mode.hpp"
+#include "context/display_mode.hpp"
 #include "app/program.hpp"
-#include "app/shell.hpp"
+#include "context/services.hpp"
 #include "video/video.hpp"
 
 namespace kelv::app {
@@ -15,28 +15,28 @@ bool yes(const video::Result& r) {
   return b && *b;
 }
 
-bool has_colour_card(App& app) {
+bool has_colour_card(ctx::App& app) {
   return yes(video::ISCGA(app.video, {})) || yes(video::ISEGA(app.video, {})) ||
          yes(video::ISVGA(app.video, {}));
 }
 
 // Switches to mode, ending in MODE_ERROR when the switch fails.
-void force_mode(App& app, int mode) {
-  app.g.videoerror = switch_mode(app, mode);
-  if (app.g.videoerror < 0) MODE_ERROR(app);
+void force_mode(ctx::App& app, int mode) {
+  app.g.videoerror = ctx::switch_mode(app, mode);
+  if (app.g.videoerror < 0) ctx::MODE_ERROR(app);
   app.g.newmode = mode;
 }
 
 }  // namespace
 
-void SET_VMODE(App& app, const std::optional<std::string>& par1) {
-  Globals& g = app.g;
+void SET_VMODE(ctx::App& app, const std::optional<std::string>& par1) {
+  ctx::Globals& g = app.g;
   g.scr_blank = true;
-  g.startmode = current_mode(app);
+  g.startmode = ctx::current_mode(app);
   g.newmode = g.startmode;
   if (g.startmode < 0) {
     g.videoerror = g.startmode;
-    MODE_ERROR(app);
+    ctx::MODE_ERROR(app);
   }
   if (!par1) {
     g.incolor = has_colour_card(app);
@@ -58,8 +58,8 @@ void SET_VMODE(App& app, const std::optional<std::string>& par1) {
   }
 }
 
-void SET_COLOR(App& app) {
-  Globals& g = app.g;
+void SET_COLOR(ctx::App& app) {
+  ctx::Globals& g = app.g;
   g.startcolor = app.screen.color();
   if (g.incolor) {
     g.maincolor = "W+/R,GR+/N";

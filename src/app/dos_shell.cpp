@@ -1,13 +1,13 @@
 #include "app/dos_shell.hpp"
 
 #include "app/child_process.hpp"
-#include "app/shell.hpp"
+#include "context/services.hpp"
 
 namespace kelv::app {
 
 namespace {
 
-bool is_file(App& app, const std::string& host_path) {
+bool is_file(ctx::App& app, const std::string& host_path) {
   return !host_path.empty() && app.fs.exists(host_path) && !app.fs.is_directory(host_path);
 }
 
@@ -25,7 +25,7 @@ class LentTerminal {
 
 }  // namespace
 
-std::optional<std::string> command_processor(App& app) {
+std::optional<std::string> command_processor(ctx::App& app) {
   std::string comspec = app.env.get("COMSPEC");
   if (comspec.empty()) {
     std::string shell = app.env.get("SHELL");
@@ -38,7 +38,7 @@ std::optional<std::string> command_processor(App& app) {
   return std::nullopt;
 }
 
-void DOS_SHELL(App& app) {
+void DOS_SHELL(ctx::App& app) {
   std::optional<std::string> program = command_processor(app);
   if (!program) {
     app.sound.tone(200, 3);
@@ -57,7 +57,7 @@ void DOS_SHELL(App& app) {
   app.screen.set_color(before);
   app.screen.restore_all(saved);
   app.screen.repaint();
-  MAIN_UPDAT(app);
+  ctx::MAIN_UPDAT(app);
 }
 
 }  // namespace kelv::app

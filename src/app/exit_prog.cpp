@@ -1,15 +1,15 @@
-#include "app/display_mode.hpp"
+#include "context/display_mode.hpp"
 #include "app/program.hpp"
 
 namespace kelv::app {
 
-bool data_location_moved(const Globals& g) {
+bool data_location_moved(const ctx::Globals& g) {
   const std::string start = g.homepath == "\\" ? "\\" : g.homepath + "\\";
   return g.drive != g.homedrive || g.path.compare(0, start.size(), start) != 0;
 }
 
-void EXITPROG(App& app) {
-  Globals& g = app.g;
+void EXITPROG(ctx::App& app) {
+  ctx::Globals& g = app.g;
   app.reader.clear_gets();
   app.areas.close_all();
   if (data_location_moved(g)) {
@@ -20,7 +20,7 @@ void EXITPROG(App& app) {
   }
 
   app.screen.show_cursor(true);
-  switch_mode(app, g.startmode);
+  ctx::switch_mode(app, g.startmode);
   app.keyboard.inkey(0.5);
   app.screen.set_color("W+/N");
   app.screen.clear_all();

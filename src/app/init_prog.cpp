@@ -1,7 +1,7 @@
 #include "app/program.hpp"
 #include "runtime/value/trim.hpp"
-#include "app/settings_file.hpp"
-#include "app/shell.hpp"
+#include "context/settings_file.hpp"
+#include "context/services.hpp"
 #include "video/video.hpp"
 
 namespace kelv::app {
@@ -15,17 +15,17 @@ std::string text_of(const video::Result& r) {
 
 }  // namespace
 
-void INIT_PROG(App& app) {
-  Globals& g = app.g;
+void INIT_PROG(ctx::App& app) {
+  ctx::Globals& g = app.g;
   g.homedrive = text_of(video::GETDRIVE(app.video, {}));
   g.homepath = text_of(video::GETPATH(app.video, {}));
   g.drive = g.homedrive;
   g.path = rt::alltrim(g.homepath);
   if (g.homepath.size() != 1) g.path += "\\";
-  DRIVELINE(app, g.homedrive);
+  ctx::DRIVELINE(app, g.homedrive);
 
-  if (app.files.file_exists(kSettingsFile)) {
-    read_settings(app);
+  if (app.files.file_exists(ctx::kSettingsFile)) {
+    ctx::read_settings(app);
   } else {
     g.dbffile = "KELV.MDF";
     for (int i = 0; i < 6; ++i) g.s_index[i] = std::string("KELV") + char('A' + i) + ".IDX";

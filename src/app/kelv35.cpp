@@ -1,10 +1,10 @@
 #include "app/program.hpp"
 #include "errors/errors.hpp"
-#include "app/shell.hpp"
+#include "context/services.hpp"
 
 namespace kelv::app {
 
-void set_start_up_switches(App& app) {
+void set_start_up_switches(ctx::App& app) {
   app.modes.bell = false;
   app.screen.show_cursor(false);
   app.modes.confirm = true;
@@ -15,7 +15,7 @@ void set_start_up_switches(App& app) {
 
 namespace {
 
-void run(App& app, const std::vector<std::string>& words) {
+void run(ctx::App& app, const std::vector<std::string>& words) {
   std::optional<std::string> par1;
   if (!words.empty()) par1 = words.front();
   set_start_up_switches(app);
@@ -31,14 +31,14 @@ void run(App& app, const std::vector<std::string>& words) {
 
 }  // namespace
 
-void KELV35(App& app, const std::vector<std::string>& words) {
+void KELV35(ctx::App& app, const std::vector<std::string>& words) {
   try {
     run(app, words);
   } catch (const rt::Error& e) {
     // A failure no procedure below took care of: its handler has the last word, and the
     // program cannot go on from here whatever it answers.
     errors::handle_error(app, e);
-    end_program(app, 1);
+    ctx::end_program(app, 1);
   }
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/program.hpp"
-#include "app/shell.hpp"
+#include "context/services.hpp"
 #include "errors/errors.hpp"
 #include "runtime/clock/system_clock.hpp"
 #include "runtime/error/error.hpp"
@@ -19,12 +19,12 @@ int main(int argc, char** argv) {
     errors::ERRORSYS();
     rt::SystemClock clock;
     rt::NcursesTerminal terminal(clock);
-    app::App app(app::Platform{terminal, clock, rt::io::host_file_system(), rt::Environment::of_process(),
+    ctx::App app(ctx::Platform{terminal, clock, rt::io::host_file_system(), rt::Environment::of_process(),
                                std::filesystem::current_path().string(),
                                video::pc::adapter_kind_from_environment()});
     try {
       app::KELV35(app, words);
-    } catch (const app::ProgramEnd& end) {
+    } catch (const ctx::ProgramEnd& end) {
       return end.status;
     }
     return 0;

@@ -1,6 +1,6 @@
 #include "app/dos_shell.hpp"
 #include "app/program.hpp"
-#include "app/shell.hpp"
+#include "context/services.hpp"
 #include "runtime/keyboard/key_codes.hpp"
 #include "video/video.hpp"
 
@@ -10,14 +10,14 @@ namespace {
 
 constexpr char kShade = '\xB0';
 
-void video_switch(App& app, const char* how) {
+void video_switch(ctx::App& app, const char* how) {
   app.screen.refresh();
   video::VIDEO(app.video, {std::string(how)});
   app.display.show();
 }
 
-void draw_main_screen(App& app) {
-  Globals& g = app.g;
+void draw_main_screen(ctx::App& app) {
+  ctx::Globals& g = app.g;
   app.screen.set_color(g.maincolor);
   app.screen.clear_all();
   app.ui.WINDOW(0, 0, 2, 79, "", g.maincolor, "temp");
@@ -29,17 +29,17 @@ void draw_main_screen(App& app) {
     app.ui.CENTER(21, " F1 For Help ");
     app.screen.set_color(g.maincolor);
   }
-  MAIN_UPDAT(app);
+  ctx::MAIN_UPDAT(app);
 }
 
-void banner_box(App& app) {
-  const Globals& g = app.g;
+void banner_box(ctx::App& app) {
+  const ctx::Globals& g = app.g;
   app.ui.POPMENU({"                                ", "    Radio Frequency Database    ",
                   "   For The Demanding Listener   ", "                                "},
                  g.shadow, g.menucolor, "mainhold", {ui::Value(std::string("mainhold"))});
 }
 
-int menu_bar(App& app, int& choice) {
+int menu_bar(ctx::App& app, int& choice) {
   app.screen.set_color(app.g.maincolor);
   app.menu.prompt(1, 1, "   Search Menu   ");
   app.menu.prompt(1, 18, "   Code Menu     ");
@@ -51,8 +51,8 @@ int menu_bar(App& app, int& choice) {
 
 enum class QuitChoice { Stay, Quit };
 
-QuitChoice quit_menu(App& app) {
-  Globals& g = app.g;
+QuitChoice quit_menu(ctx::App& app) {
+  ctx::Globals& g = app.g;
   g.helpword = "QUIT";
   int choice = app.ui.POPMENU({"   Quit     ", "   Shell    ", "   Resume   "}, g.shadow, g.menucolor,
                               "mainhold");
@@ -64,11 +64,11 @@ QuitChoice quit_menu(App& app) {
 
 }  // namespace
 
-void NO_ESC(App&) {}
+void NO_ESC(ctx::App&) {}
 
-void MAINMENU(App& app) {
-  Globals& g = app.g;
-  MenuState& m = app.menu_state;
+void MAINMENU(ctx::App& app) {
+  ctx::Globals& g = app.g;
+  ctx::MenuState& m = app.menu_state;
   if (g.scr_blank) video_switch(app, "OFF");
   m.banner = "Kelvara! Pro v3.55";
   draw_main_screen(app);

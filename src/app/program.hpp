@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.hpp"
+#include "context/app.hpp"
 
 namespace kelv::app {
 
@@ -15,38 +15,38 @@ namespace kelv::app {
 // words are the command-line words (PAR1 ... PAR5; only the first has a meaning).
 // Failures of the services end in their handlers; the ways out that end the program at
 // once throw ProgramEnd.
-void KELV35(App& app, const std::vector<std::string>& words);
+void KELV35(ctx::App& app, const std::vector<std::string>& words);
 
 // The switches of the screen and keyboard services the whole run keeps: bell off,
 // cursor off, confirm on, one key of type-ahead, wrap-around menus.
-void set_start_up_switches(App& app);
+void set_start_up_switches(ctx::App& app);
 // Declares the public variables: all of them hold their declared false/empty values.
-void DEF_PUBLIC(App& app);
+void DEF_PUBLIC(ctx::App& app);
 // Drive, directory and file variables from GETDRIVE/GETPATH and KELV35.CFG (or the
 // defaults); clears the state flags. A settings file lacking a variable raises an
 // undefined-variable error, one that cannot be read an open error, a value of the
 // wrong type an expression error.
-void INIT_PROG(App& app);
+void INIT_PROG(ctx::App& app);
 // Closes all files, restores the start-up video mode, clears the screen and says
 // goodbye on row 0, the cursor on row 1, the start-up colour in force.
-void EXITPROG(App& app);
+void EXITPROG(ctx::App& app);
 
 // Decides STARTMODE, NEWMODE, INCOLOR and SCR_BLANK from the display word (PAR1, empty
 // when none was given); a failed switch ends in MODE_ERROR.
-void SET_VMODE(App& app, const std::optional<std::string>& par1);
+void SET_VMODE(ctx::App& app, const std::optional<std::string>& par1);
 // STARTCOLOR and the four colour variables, for colour or monochrome attributes.
-void SET_COLOR(App& app);
+void SET_COLOR(ctx::App& app);
 // The picture title (colour display with REVOVEZ1.UDA) or the framed text title; runs
 // FILECHK while it is shown; leaves the cursor off.
-void TITLSCRN(App& app);
+void TITLSCRN(ctx::App& app);
 
 // The main screen and its menu bar until the user chooses Quit.
-void MAINMENU(App& app);
+void MAINMENU(ctx::App& app);
 // The hot key that swallows Esc on the menu bar.
-void NO_ESC(App& app);
+void NO_ESC(ctx::App& app);
 
 // True when the data location (DRIVE, PATH) is no longer the start-up drive and
 // directory or below it, so that EXITPROG would make the start-up ones current again.
-bool data_location_moved(const Globals& g);
+bool data_location_moved(const ctx::Globals& g);
 
 }  // namespace kelv::app

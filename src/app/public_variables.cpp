@@ -2,6 +2,6 @@
 
 namespace kelv::app {
 
-void DEF_PUBLIC(App& app) { app.g = Globals{}; }
+void DEF_PUBLIC(ctx::App& app) { app.g = ctx::Globals{}; }
 
 }  // namespace kelv::app

@@ -2,10 +2,10 @@
 // The title without a picture: a double frame around the screen and four centred lines,
 // in the colour in force.
 
-#include "app/app.hpp"
+#include "context/app.hpp"
 
 namespace kelv::app {
 
-void draw_text_title(App& app);
+void draw_text_title(ctx::App& app);
 
 }  // namespace kelv::app

@@ -1,7 +1,7 @@
-#include "app/display_mode.hpp"
+#include "context/display_mode.hpp"
 #include "app/program.hpp"
 #include "app/text_title.hpp"
-#include "app/shell.hpp"
+#include "context/services.hpp"
 #include "data/data.hpp"
 #include "video/video.hpp"
 
@@ -13,7 +13,7 @@ constexpr const char* kPicture = "REVOVEZ1.UDA";
 
 }  // namespace
 
-void draw_text_title(App& app) {
+void draw_text_title(ctx::App& app) {
   app.ui.CLS();
   app.screen.box(0, 0, 24, 79, rt::BoxStyle::Double);
   app.ui.CENTER(4, "Radio Frequency Database");
@@ -22,11 +22,11 @@ void draw_text_title(App& app) {
   app.ui.CENTER(14, "Version 3.55");
 }
 
-void TITLSCRN(App& app) {
-  Globals& g = app.g;
+void TITLSCRN(ctx::App& app) {
+  ctx::Globals& g = app.g;
   if (g.incolor && app.files.file_exists(kPicture)) {
-    g.videoerror = switch_mode(app, 4);
-    if (g.videoerror < 0) MODE_ERROR(app);
+    g.videoerror = ctx::switch_mode(app, 4);
+    if (g.videoerror < 0) ctx::MODE_ERROR(app);
     // A picture the loader refuses leaves the graphics screen blank; the title goes on.
     video::SWPOPSLIDE(app.video, {std::string(kPicture)});
     app.display.show();
@@ -38,12 +38,6 @@ void TITLSCRN(App& app) {
     data::FILECHK(app);
   }
   app.screen.show_cursor(false);
-}
-
-void MODE_RST(App& app) {
-  app.keyboard.inkey(5);
-  switch_mode(app, app.g.newmode);
-  app.keyboard.inkey(1);
 }
 
 }  // namespace kelv::app

@@ -1,12 +1,12 @@
 // CODEHELP: the code table noted, the help table opened, the title ended.
-#include "app/shell.hpp"
+#include "context/services.hpp"
 #include "codes/codes.hpp"
 #include "data/data.hpp"
 #include "runtime/keyboard/key_codes.hpp"
 
 namespace kelv::codes {
 
-void CODEHELP(app::App& app) {
+void CODEHELP(ctx::App& app) {
   if (app.files.file_exists("KELV35.001")) app.g.c_found = true;
   if (data::FILES(app, {std::string("HELP.DAT"), std::string("HELP.DBT")})) {
     app.g.help_found = true;
@@ -14,7 +14,7 @@ void CODEHELP(app::App& app) {
   } else {
     app.keyboard.unbind(rt::key::kF1);
   }
-  app::MODE_RST(app);
+  ctx::MODE_RST(app);
   app.areas.select('A');
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.hpp"
+#include "context/app.hpp"
 
 namespace kelv::data {
 
@@ -13,21 +13,21 @@ namespace kelv::data {
 // stale or damaged indexes, opens it in work area A with its six indexes (order 1), sets
 // S_FOUND and ends with CODEHELP. A table that cannot be opened raises the table
 // service's error (the open-error handler ends the program).
-void FILECHK(app::App& app);
+void FILECHK(ctx::App& app);
 // Creates an empty frequency table at the DOS name `infile`, replacing any such file,
 // through the transient structure table TEMPLATE.MDF in the current directory, which is
 // never left behind. The current work area is closed first and left closed.
-void MAKETEMP(app::App& app, const std::string& infile);
+void MAKETEMP(ctx::App& app, const std::string& infile);
 // Rebuilds the six indexes S_INDEX1 ... S_INDEX6 of the table in the current work area,
 // one after the other, and opens them (order 1, first record). After each one, unless
 // STARTERROR, the free space stands at row 23, column 3. MAINCOLOR stays set.
-void KELV_NDX(app::App& app);
+void KELV_NDX(ctx::App& app);
 // The File menu's "Open A Group" dialogue: asks for a group, seeks it in order 5 and opens
 // it (with the group filter when the answer to the tracking question is "Y").
-void GRP_OPEN(app::App& app);
+void GRP_OPEN(ctx::App& app);
 // True when every name is a text naming an existing file; false at the first that is
 // not a text or names none; true with no names.
-bool FILES(app::App& app, const std::vector<ui::Value>& names);
+bool FILES(ctx::App& app, const std::vector<ui::Value>& names);
 
 // The order (1 to 6) whose index a search or query on `field` uses: agency_nam 1,
 // frequency 2, callsign 3, city 4, group 5, position 6 (any case); any other field 1.
@@ -39,22 +39,22 @@ struct OrderNotes {
 };
 // Pass 0 notes `field`; pass 1 notes it again and makes the order of the field control
 // when both notes are the same text, else order 1; later passes do nothing.
-void SETORDER1(app::App& app, int pass, const std::string& field, OrderNotes& notes);
+void SETORDER1(ctx::App& app, int pass, const std::string& field, OrderNotes& notes);
 // Makes the order of the search field `srch_type` control.
-void SETORDER2(app::App& app, const std::string& srch_type);
+void SETORDER2(ctx::App& app, const std::string& srch_type);
 
 // Offers the tables of the data directory and opens the chosen one with its indexes
 // (rebuilt when they do not fit). At start-up (S_FOUND false) choosing nothing ends the
 // program (ProgramEnd).
-void PICKFILE(app::App& app);
+void PICKFILE(ctx::App& app);
 // The files matching `skeleton` in a pick list; the chosen name (name and extension) or
 // "" (Esc, an empty pattern, no match). Draws nothing when there is nothing to offer.
-std::string POPDIR(app::App& app, const std::string& skeleton, const std::string& shad_col,
+std::string POPDIR(ctx::App& app, const std::string& skeleton, const std::string& shad_col,
                    const std::string& draw_col);
 // Creates a new frequency table and opens it with its indexes. Without a name it asks for
 // one; refuses under 14000 bytes free ("Disk Full"), names beginning KELV35 and empty
 // names (an empty name with no table open ends the program), and with a low tone names
 // DOS cannot hold (a dot, path or wildcard, a device, TEMP or TEMPLATE).
-void MAKEFILE(app::App& app, const std::string* name = nullptr);
+void MAKEFILE(ctx::App& app, const std::string* name = nullptr);
 
 }  // namespace kelv::data

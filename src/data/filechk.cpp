@@ -1,8 +1,8 @@
 // FILECHK: the start-up check of the data files, run while the title is shown.
-#include "app/display_mode.hpp"
-#include "app/shell.hpp"
+#include "context/display_mode.hpp"
+#include "context/services.hpp"
 #include "codes/codes.hpp"
-#include "data/boxes.hpp"
+#include "context/notices.hpp"
 #include "data/data.hpp"
 #include "data/frequency_indexes.hpp"
 #include "data/frequency_table.hpp"
@@ -12,19 +12,19 @@ namespace kelv::data {
 namespace {
 
 // Rebuilds the indexes with the status line left alone.
-void rebuild_at_start(app::App& app) {
+void rebuild_at_start(ctx::App& app) {
   app.g.starterror = true;
   KELV_NDX(app);
   app.g.starterror = false;
 }
 
 // The configured table is missing: create KELV.MDF, or let the user choose a table.
-void create_or_choose(app::App& app) {
-  app::MODE_RST(app);
+void create_or_choose(ctx::App& app) {
+  ctx::MODE_RST(app);
   const bool any_table = !app.files.list("*.MDF").empty();
   app.ui.CLS();
   if (!any_table) {
-    timed_notice(app, "No Data Files Found... Creating KELV.MDF", 9, "srchhold", 3);
+    ctx::timed_notice(app, "No Data Files Found... Creating KELV.MDF", 9, "srchhold", 3);
     app.g.starterror = true;
     const std::string name = "KELV";
     MAKEFILE(app, &name);
@@ -32,7 +32,7 @@ void create_or_choose(app::App& app) {
   } else {
     PICKFILE(app);
     if (!indexes_fit(app)) {
-      notice(app, "Index(s) File Missing... Reindexing", 13, "errhold");
+      ctx::notice(app, "Index(s) File Missing... Reindexing", 13, "errhold");
       rebuild_at_start(app);
     }
   }
@@ -41,17 +41,17 @@ void create_or_choose(app::App& app) {
 
 // The text mode back from the title picture; a failed switch ends the program. The
 // switch clears the display, so the screen takes over the cleared card, not the title.
-void leave_title(app::App& app) {
+void leave_title(ctx::App& app) {
   app.keyboard.inkey(2);
-  if (const int mode = app::switch_mode(app, app.g.newmode); mode < 0) {
+  if (const int mode = ctx::switch_mode(app, app.g.newmode); mode < 0) {
     app.g.videoerror = mode;
-    app::MODE_ERROR(app);
+    ctx::MODE_ERROR(app);
   }
 }
 
 }  // namespace
 
-void FILECHK(app::App& app) {
+void FILECHK(ctx::App& app) {
   if (!app.files.file_exists(app.g.dbffile)) {
     create_or_choose(app);
     return;
@@ -62,7 +62,7 @@ void FILECHK(app::App& app) {
   if (!files_there || !indexes_fit(app)) {
     leave_title(app);
     app.sound.tone(200, 3);
-    notice(app, "Index File(s) Missing... Reindexing", 9, "srchhold");
+    ctx::notice(app, "Index File(s) Missing... Reindexing", 9, "srchhold");
     if (!files_there) open_frequency_table(app);
     rebuild_at_start(app);
   } else {

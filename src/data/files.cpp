@@ -3,7 +3,7 @@
 
 namespace kelv::data {
 
-bool FILES(app::App& app, const std::vector<ui::Value>& names) {
+bool FILES(ctx::App& app, const std::vector<ui::Value>& names) {
   for (const ui::Value& name : names) {
     const auto* text = std::get_if<std::string>(&name);
     if (!text || !app.files.file_exists(*text)) return false;

@@ -9,7 +9,7 @@ namespace kelv::data {
 namespace {
 
 // The six indexes as the index service opens them: host files and key expressions.
-std::vector<rt::IndexSpec> open_specs(app::App& app) {
+std::vector<rt::IndexSpec> open_specs(ctx::App& app) {
   std::vector<rt::IndexSpec> specs;
   for (std::size_t i = 0; i < kIndexKeys.size(); ++i)
     specs.push_back({host(app, app.g.s_index[i]), std::string(kIndexKeys[i])});
@@ -25,13 +25,13 @@ std::array<std::string, 6> index_names_for(const std::string& table) {
   return names;
 }
 
-bool index_files_exist(app::App& app) {
+bool index_files_exist(ctx::App& app) {
   for (const std::string& name : app.g.s_index)
     if (!app.files.file_exists(name)) return false;
   return true;
 }
 
-bool indexes_fit(app::App& app) {
+bool indexes_fit(ctx::App& app) {
   if (!index_files_exist(app)) return false;
   // Read whole, so that damage anywhere in an index counts as missing too.
   for (const rt::IndexState& state :
@@ -40,23 +40,23 @@ bool indexes_fit(app::App& app) {
   return true;
 }
 
-void build_index(app::App& app, int n) {
+void build_index(ctx::App& app, int n) {
   rt::AreaIndexes::rebuild(app.fs, app.areas.current().table(), {open_specs(app).at(std::size_t(n - 1))});
 }
 
-void open_indexes(app::App& app) {
+void open_indexes(ctx::App& app) {
   rt::WorkArea& area = app.areas.current();
   area.set_indexes(app.fs, open_specs(app));
   area.go_top();
 }
 
-void close_indexes(app::App& app) { app.areas.current().close_indexes(); }
+void close_indexes(ctx::App& app) { app.areas.current().close_indexes(); }
 
-void set_order(app::App& app, int n) {
+void set_order(ctx::App& app, int n) {
   rt::WorkArea& area = app.areas.current();
   if (std::size_t(n) <= area.index_count()) area.set_controlling(std::size_t(n));
 }
 
-bool seek(app::App& app, std::string_view text) { return app.areas.current().seek(text); }
+bool seek(ctx::App& app, std::string_view text) { return app.areas.current().seek(text); }
 
 }  // namespace kelv::data

@@ -4,13 +4,13 @@
 
 namespace kelv::data {
 
-std::string host(app::App& app, const std::string& dos_name) { return app.files.host_path(dos_name); }
+std::string host(ctx::App& app, const std::string& dos_name) { return app.files.host_path(dos_name); }
 
-void open_frequency_table(app::App& app) {
+void open_frequency_table(ctx::App& app) {
   app.areas.select('A').open(app.fs, host(app, app.g.dbffile));
 }
 
-void add_placeholder_if_empty(app::App& app) {
+void add_placeholder_if_empty(ctx::App& app) {
   rt::WorkArea& area = app.areas.area('A');
   if (area.reccount() != 0) return;
   area.append_blank();

@@ -1,5 +1,5 @@
 // GRP_OPEN: the File menu's Open A Group dialogue.
-#include "data/boxes.hpp"
+#include "context/notices.hpp"
 #include "data/data.hpp"
 #include "data/frequency_indexes.hpp"
 #include "data/group_filter.hpp"
@@ -10,16 +10,16 @@ namespace kelv::data {
 
 namespace {
 
-void repaint_work_area(app::App& app) {
+void repaint_work_area(ctx::App& app) {
   if (!app.menu_state.fill_scrn.empty()) app.screen.restore(3, 0, 21, 79, app.menu_state.fill_scrn);
 }
 
 }  // namespace
 
-void GRP_OPEN(app::App& app) {
-  const std::string new_grp = rt::alltrim(ask(app, "Enter Group Name : ", 20, 9, "grp_hold"));
+void GRP_OPEN(ctx::App& app) {
+  const std::string new_grp = rt::alltrim(ctx::ask(app, "Enter Group Name : ", 20, 9, "grp_hold"));
   if (new_grp.empty()) return;
-  notice(app, "Searching For Group", 9, "grp_srch");
+  ctx::notice(app, "Searching For Group", 9, "grp_srch");
 
   rt::WorkArea& area = app.areas.select('A');
   set_order(app, 5);
@@ -31,14 +31,14 @@ void GRP_OPEN(app::App& app) {
   repaint_work_area(app);
 
   if (found) {
-    const std::string track = ask(app, "Track Group On View All Screen, Even If Slower? (Y/N)", 1, 9, "grp_hold");
+    const std::string track = ctx::ask(app, "Track Group On View All Screen, Even If Slower? (Y/N)", 1, 9, "grp_hold");
     app.g.group_open = new_grp;
     app.g.filtered = track == "Y";
     if (app.g.filtered) set_group_filter(app);
     else clear_group_filter(app);
-    timed_notice(app, "Opening Group " + rt::dos_upper(rt::alltrim(group)), 9, "grp_hold", 3);
+    ctx::timed_notice(app, "Opening Group " + rt::dos_upper(rt::alltrim(group)), 9, "grp_hold", 3);
   } else {
-    timed_notice(app, "Group " + rt::dos_upper(new_grp) + " Not Found", 9, "grp_hold", 3);
+    ctx::timed_notice(app, "Group " + rt::dos_upper(new_grp) + " Not Found", 9, "grp_hold", 3);
     if (app.g.filtered) set_group_filter(app);
   }
   area.go_top();

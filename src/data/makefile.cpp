@@ -1,6 +1,6 @@
 // MAKEFILE: the dialogue that creates a new frequency table.
-#include "app/shell.hpp"
-#include "data/boxes.hpp"
+#include "context/services.hpp"
+#include "context/notices.hpp"
 #include "data/data.hpp"
 #include "data/frequency_indexes.hpp"
 #include "data/frequency_table.hpp"
@@ -30,23 +30,23 @@ bool usable_table_name(const std::string& name) {
   return true;
 }
 
-bool overwrite_refused(app::App& app) {
+bool overwrite_refused(ctx::App& app) {
   app.sound.tone(200, 3);
-  const std::string answer = ask(app, "File Already Exists... Over-write ? ", std::string("N"), 9, "new_hold");
+  const std::string answer = ctx::ask(app, "File Already Exists... Over-write ? ", std::string("N"), 9, "new_hold");
   return answer == "N" || answer == "n";
 }
 
 }  // namespace
 
-void MAKEFILE(app::App& app, const std::string* name) {
-  app::Globals& g = app.g;
+void MAKEFILE(ctx::App& app, const std::string* name) {
+  ctx::Globals& g = app.g;
   if (app.files.disk_space(g.drivenum.value_or(0)) < kRoomForTable) {
-    app::DISKFULL(app);
+    ctx::DISKFULL(app);
     return;
   }
   const std::string typed =
-      name ? *name : rt::alltrim(ask(app, "Enter Name Of Database To Create : ", 7, 9, "new_hold"));
-  if (typed.empty() && !g.s_found) app::end_program(app);
+      name ? *name : rt::alltrim(ctx::ask(app, "Enter Name Of Database To Create : ", 7, 9, "new_hold"));
+  if (typed.empty() && !g.s_found) ctx::end_program(app);
   if (typed.empty() || rt::dos_upper(typed).starts_with("KELV35")) return;
 
   const std::string base = rt::alltrim(typed);
@@ -56,7 +56,7 @@ void MAKEFILE(app::App& app, const std::string* name) {
   }
   const std::string file = g.drive + g.path + base + ".MDF";
   if (app.files.file_exists(file) && overwrite_refused(app)) return;
-  if (!g.starterror) notice(app, "Creating " + rt::dos_upper(base), 9, "new_hold");
+  if (!g.starterror) ctx::notice(app, "Creating " + rt::dos_upper(base), 9, "new_hold");
 
   app.areas.close_all();
   MAKETEMP(app, file);

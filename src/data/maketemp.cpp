@@ -24,7 +24,7 @@ void fill_structure(rt::WorkArea& area) {
 
 }  // namespace
 
-void MAKETEMP(app::App& app, const std::string& infile) {
+void MAKETEMP(ctx::App& app, const std::string& infile) {
   rt::WorkArea& area = app.areas.current();
   area.close();
   const std::string structure = host(app, kTemplate);

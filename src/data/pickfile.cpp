@@ -1,6 +1,6 @@
 // PICKFILE: choosing a table of the data directory and opening it.
-#include "app/shell.hpp"
-#include "data/boxes.hpp"
+#include "context/services.hpp"
+#include "context/notices.hpp"
 #include "data/data.hpp"
 #include "data/frequency_indexes.hpp"
 #include "data/frequency_table.hpp"
@@ -12,18 +12,18 @@ namespace kelv::data {
 
 namespace {
 
-void open_chosen(app::App& app, const std::string& name) {
-  app::Globals& g = app.g;
+void open_chosen(ctx::App& app, const std::string& name) {
+  ctx::Globals& g = app.g;
   g.inuse = name;
   g.dbffile = g.drive + g.path + name;
   const auto names = index_names_for(g.dbffile);
   std::copy(names.begin(), names.end(), g.s_index);
   g.group_open = "";
-  notice(app, "Opening " + rt::dos_upper(name), 9, "new_hold");
+  ctx::notice(app, "Opening " + rt::dos_upper(name), 9, "new_hold");
 
   app.areas.current().open(app.fs, host(app, g.dbffile));
   if (!indexes_fit(app)) {
-    notice(app, "Index(s) File Missing... Reindexing", 13, "errhold");
+    ctx::notice(app, "Index(s) File Missing... Reindexing", 13, "errhold");
     KELV_NDX(app);
   } else {
     open_indexes(app);
@@ -31,19 +31,19 @@ void open_chosen(app::App& app, const std::string& name) {
   add_placeholder_if_empty(app);
 }
 
-[[noreturn]] void abort_program(app::App& app) {
+[[noreturn]] void abort_program(ctx::App& app) {
   app.sound.tone(200, 3);
-  timed_notice(app, "No Files Found, Aborting Program", 9, "new_hold", 3);
+  ctx::timed_notice(app, "No Files Found, Aborting Program", 9, "new_hold", 3);
   app.screen.set_color(app.g.startcolor);
   app.ui.CLS();
   app.screen.show_cursor(true);
-  app::end_program(app);
+  ctx::end_program(app);
 }
 
 }  // namespace
 
-void PICKFILE(app::App& app) {
-  app::Globals& g = app.g;
+void PICKFILE(ctx::App& app) {
+  ctx::Globals& g = app.g;
   app.sound.tone(2000, 2);
   if (!g.s_found) {
     app.ui.CENTER(2, "Data File Not Found And No Set-Up File Found");
@@ -55,7 +55,7 @@ void PICKFILE(app::App& app) {
   } else if (!g.s_found) {
     abort_program(app);
   } else if (app.keyboard.last_key() != rt::key::kEsc) {
-    timed_notice(app, "No Files Found", 9, "new_hold", 2);
+    ctx::timed_notice(app, "No Files Found", 9, "new_hold", 2);
   }
   g.s_found = true;
 }

@@ -3,7 +3,7 @@
 
 namespace kelv::data {
 
-std::string POPDIR(app::App& app, const std::string& skeleton, const std::string& shad_col,
+std::string POPDIR(ctx::App& app, const std::string& skeleton, const std::string& shad_col,
                    const std::string& draw_col) {
   if (skeleton.empty()) return "";
   const std::vector<std::string> names = app.files.list(skeleton);

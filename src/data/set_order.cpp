@@ -14,7 +14,7 @@ int order_for_field(const std::string& field) {
   return 1;
 }
 
-void SETORDER1(app::App& app, int pass, const std::string& field, OrderNotes& notes) {
+void SETORDER1(ctx::App& app, int pass, const std::string& field, OrderNotes& notes) {
   if (pass == 0) {
     notes.pass0 = field;
   } else if (pass == 1) {
@@ -23,6 +23,6 @@ void SETORDER1(app::App& app, int pass, const std::string& field, OrderNotes& no
   }
 }
 
-void SETORDER2(app::App& app, const std::string& srch_type) { set_order(app, order_for_field(srch_type)); }
+void SETORDER2(ctx::App& app, const std::string& srch_type) { set_order(app, order_for_field(srch_type)); }
 
 }  // namespace kelv::data

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.hpp"
+#include "context/app.hpp"
 #include "runtime/error/error.hpp"
 
 namespace kelv::errors {
@@ -31,26 +31,26 @@ HandlerCall handler_call(const rt::Error& error);
 void ERRORSYS();
 
 // Each runs SHUTDOWN with its code: "1", "2" and "5".
-[[noreturn]] void EXPR_ERROR(app::App& app, const HandlerCall& call);
-[[noreturn]] void UNDEF_ERRO(app::App& app, const HandlerCall& call);
-[[noreturn]] void DB_ERROR(app::App& app, const HandlerCall& call);
+[[noreturn]] void EXPR_ERROR(ctx::App& app, const HandlerCall& call);
+[[noreturn]] void UNDEF_ERRO(ctx::App& app, const HandlerCall& call);
+[[noreturn]] void DB_ERROR(ctx::App& app, const HandlerCall& call);
 // False (abandon the open, go on) for a USE of a file another program holds; any other
 // open failure runs SHUTDOWN with "4".
-bool OPEN_ERROR(app::App& app, const HandlerCall& call);
+bool OPEN_ERROR(ctx::App& app, const HandlerCall& call);
 // Clears the screen, shows the DOS error number on row 0 and waits for a key; true.
 // The caller then ends the program.
-bool MISC_ERROR(app::App& app, const HandlerCall& call);
+bool MISC_ERROR(ctx::App& app, const HandlerCall& call);
 // Asks "Printer Not Ready" / "Retry? (Y/N)" on row 0: Y gives true with row 0 put back
 // (retry), N runs SHUTDOWN with "6".
-bool PRINT_ERRO(app::App& app, const HandlerCall& call);
+bool PRINT_ERRO(ctx::App& app, const HandlerCall& call);
 
 // Restores the start-up video mode and colour, shows "KELVARA! Error Code " msg and the
 // line on row 0, closes all files, waits up to three seconds and ends the program.
-[[noreturn]] void SHUTDOWN(app::App& app, const std::string& msg, int line);
+[[noreturn]] void SHUTDOWN(ctx::App& app, const std::string& msg, int line);
 
 // Calls the handler for error's kind and gives its result: true to retry (print) or
 // after the miscellaneous handler, false to abandon the operation and go on. Handlers
 // that end the program do not return.
-bool handle_error(app::App& app, const rt::Error& error);
+bool handle_error(ctx::App& app, const rt::Error& error);
 
 }  // namespace kelv::errors

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "app/shell.hpp"
+#include "context/services.hpp"
 #include "errors/errors.hpp"
 
 namespace kelv::errors {
@@ -14,7 +14,7 @@ namespace kelv::errors {
 // miscellaneous handler the program ends; the other handlers end it themselves. True
 // when op completed.
 template <class Op>
-bool guarded(app::App& app, Op&& op) {
+bool guarded(ctx::App& app, Op&& op) {
   for (;;) {
     try {
       std::forward<Op>(op)();
@@ -23,7 +23,7 @@ bool guarded(app::App& app, Op&& op) {
       bool answer = handle_error(app, e);
       if (e.kind() == rt::ErrorKind::Print && answer) continue;
       if (e.kind() == rt::ErrorKind::Open && !answer) return false;
-      app::end_program(app, 1);
+      ctx::end_program(app, 1);
     }
   }
 }

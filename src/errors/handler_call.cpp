@@ -4,7 +4,7 @@ namespace kelv::errors {
 
 namespace {
 
-// "void kelv::data::FILECHK(kelv::app::App&)" -> "FILECHK": the procedure's own name.
+// "void kelv::data::FILECHK(kelv::ctx::App&)" -> "FILECHK": the procedure's own name.
 std::string procedure_name(const char* signature) {
   std::string s = signature;
   std::size_t open = s.find('(');

@@ -3,23 +3,23 @@
 
 namespace kelv::errors {
 
-void EXPR_ERROR(app::App& app, const HandlerCall& call) { SHUTDOWN(app, "1", call.line); }
-void UNDEF_ERRO(app::App& app, const HandlerCall& call) { SHUTDOWN(app, "2", call.line); }
-void DB_ERROR(app::App& app, const HandlerCall& call) { SHUTDOWN(app, "5", call.line); }
+void EXPR_ERROR(ctx::App& app, const HandlerCall& call) { SHUTDOWN(app, "1", call.line); }
+void UNDEF_ERRO(ctx::App& app, const HandlerCall& call) { SHUTDOWN(app, "2", call.line); }
+void DB_ERROR(ctx::App& app, const HandlerCall& call) { SHUTDOWN(app, "5", call.line); }
 
-bool OPEN_ERROR(app::App& app, const HandlerCall& call) {
+bool OPEN_ERROR(ctx::App& app, const HandlerCall& call) {
   if (call.held_by_other && call.model == "USE") return false;
   SHUTDOWN(app, "4", call.line);
 }
 
-bool MISC_ERROR(app::App& app, const HandlerCall& call) {
+bool MISC_ERROR(ctx::App& app, const HandlerCall& call) {
   app.screen.clear_all();
   app.screen.say(0, 0, std::to_string(call.dos_error));
   app.keyboard.inkey(0);
   return true;
 }
 
-bool PRINT_ERRO(app::App& app, const HandlerCall& call) {
+bool PRINT_ERRO(ctx::App& app, const HandlerCall& call) {
   std::string row0 = app.screen.save(0, 0, 0, 79);
   app.screen.clear(0, 0, 0, 79);
   app.screen.say(0, 0, "Printer Not Ready");
@@ -33,7 +33,7 @@ bool PRINT_ERRO(app::App& app, const HandlerCall& call) {
   return true;
 }
 
-bool handle_error(app::App& app, const rt::Error& error) {
+bool handle_error(ctx::App& app, const rt::Error& error) {
   HandlerCall call = handler_call(error);
   switch (error.kind()) {
     case rt::ErrorKind::Expression: EXPR_ERROR(app, call);

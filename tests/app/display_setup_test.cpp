@@ -1,7 +1,7 @@
 // The display word on each card, the colour schemes, the title and the video error.
 #include <fstream>
 
-#include "app/display_mode.hpp"
+#include "context/display_mode.hpp"
 #include "app/text_title.hpp"
 #include "shell_fixture.hpp"
 #include "video/video.hpp"
@@ -45,7 +45,7 @@ TEST(DisplayWord, DecidesModeColourAndBlankingByContainment) {
     EXPECT_EQ(t.app.g.newmode, c.newmode) << what;
     EXPECT_EQ(t.app.g.startmode, c.card == AdapterKind::Mda || c.card == AdapterKind::Hercules ? 7 : 3) << what;
     EXPECT_EQ(t.app.g.scr_blank, c.blank) << what;
-    EXPECT_EQ(current_mode(t.app), c.newmode) << what;
+    EXPECT_EQ(ctx::current_mode(t.app), c.newmode) << what;
   }
 }
 
@@ -87,7 +87,7 @@ TEST_F(ShellTest, DamagedPictureStillGivesTheTitleTonesAndTheTextModeAfter) {
   ASSERT_GE(tones.size(), 2u);
   EXPECT_EQ(tones[0], (rt::Tone{2000, 0.1}));
   EXPECT_EQ(tones[1], (rt::Tone{3000, 0.1}));
-  EXPECT_EQ(current_mode(app), 3) << "the title ends in NEWMODE";
+  EXPECT_EQ(ctx::current_mode(app), 3) << "the title ends in NEWMODE";
   EXPECT_FALSE(app.screen.cursor_visible());
   const auto* shown = std::get_if<rt::TextFrame>(&t.terminal.last_frame());
   ASSERT_NE(shown, nullptr);
@@ -108,11 +108,11 @@ TEST_F(ShellTest, BlankingOnPutsTheScreensCursorWhereItWasAtOff) {
 
 TEST_F(ShellTest, VideoErrorRestoresTheStartModeAndSuggestsTheWords) {
   start();
-  switch_mode(app, 4);
+  ctx::switch_mode(app, 4);
   app.g.videoerror = -90;
-  expect_end([&] { MODE_ERROR(app); });
+  expect_end([&] { ctx::MODE_ERROR(app); });
   EXPECT_EQ(t.terminal.text(), "Video Error # -90 Try Using /C or /M To Force Color Or Mono");
-  EXPECT_EQ(current_mode(app), 3);
+  EXPECT_EQ(ctx::current_mode(app), 3);
   EXPECT_EQ(app.screen.cursor_row(), 1);
   EXPECT_EQ(app.screen.cursor_col(), 0);
   EXPECT_EQ(app.sound.tones().back(), (rt::Tone{200, 3}));

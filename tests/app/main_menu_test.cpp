@@ -76,7 +76,7 @@ TEST_F(MainMenuTest, StatusLineColumns) {
   for (std::string inuse : {"KELV.MDF", "A.MDF", "POLICE.MDF  "}) {
     app.g.inuse = inuse;
     const std::string before = app.screen.set_color("GR+/B");
-    MAIN_UPDAT(app);
+    ctx::MAIN_UPDAT(app);
     EXPECT_EQ(app.screen.color(), "GR+/B") << "the colour is left as found";
     app.screen.set_color(before);
     std::string name = inuse.substr(0, inuse.find_last_not_of(' ') + 1);
@@ -85,7 +85,7 @@ TEST_F(MainMenuTest, StatusLineColumns) {
     // The free space of a shared disk moves; its form does not.
     std::string status = cells(23, 3, 40);
     EXPECT_TRUE(std::regex_search(status, std::regex("^[0-9]+ Bytes "))) << status;
-    EXPECT_EQ(DISKROOM(app).find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_EQ(ctx::DISKROOM(app).find_first_not_of("0123456789"), std::string::npos);
     EXPECT_EQ(app.screen.at(23, 3).attr, 0x4F);
   }
   EXPECT_EQ(cells(23, 0, 1), " ") << "column 0 is not cleared";
@@ -127,7 +127,7 @@ namespace {
 
 TEST_F(MainMenuTest, DiskFullSoundsTheLowToneAndLeavesItsBox) {
   start();
-  DISKFULL(app);
+  ctx::DISKFULL(app);
   EXPECT_EQ(app.sound.tones(), std::vector<rt::Tone>{(rt::Tone{200, 3})});
   EXPECT_NE(row(10).find("Disk Full"), std::string::npos) << "the box stays until the caller repaints";
   EXPECT_EQ(app.screen.at(10, 40).attr, 0x1F) << "in MENUCOLOR";

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/settings_file.hpp"
+#include "context/settings_file.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/memvar/memory_file.hpp"
 #include "shell_fixture.hpp"
@@ -29,22 +29,22 @@ struct SettingsTest : ShellTest {
     return vars;
   }
   // Runs the whole program; it must end in a handler.
-  void run_program() { EXPECT_THROW(KELV35(app, {}), ProgramEnd); }
+  void run_program() { EXPECT_THROW(KELV35(app, {}), ctx::ProgramEnd); }
 };
 
 TEST_F(SettingsTest, SavedSetUpIsWhatTheNextStartRestores) {
   start();
-  Globals& g = app.g;
+  ctx::Globals& g = app.g;
   g.drive = "H:";
-  DRIVELINE(app, g.drive);
+  ctx::DRIVELINE(app, g.drive);
   g.path = "\\DATA\\";
   g.dbffile = "H:\\DATA\\NEW.MDF";
   for (int i = 0; i < 6; ++i) g.s_index[i] = "NEW" + std::to_string(i) + ".IDX";
   g.inuse = "NEW.MDF";
   g.group_open = "COUNTY";
   g.filtered = true;
-  const Globals before = g;
-  SAVE_SET(app);
+  const ctx::Globals before = g;
+  ctx::SAVE_SET(app);
   EXPECT_NE(row(10).find("Saving Set-up"), std::string::npos) << "the box stays for the File menu to repaint";
 
   auto vars = rt::memvar::restore(rt::io::host_file_system(), cfg());
@@ -67,7 +67,7 @@ TEST_F(SettingsTest, UndoSetUpErasesTheFileAndChangesNothingElse) {
   write_cfg(twelve());
   start();
   EXPECT_EQ(app.g.drivenum, 4);
-  REST_SET(app);
+  ctx::REST_SET(app);
   EXPECT_FALSE(std::filesystem::exists(cfg()));
   EXPECT_EQ(app.g.inuse, "POLICE.MDF");
   start();
@@ -101,7 +101,7 @@ TEST_F(SettingsTest, ADriveNumberNoDriveCanHaveMeansNoDrive) {
     vars[0].value = Value::number(n);
     write_cfg(vars);
     start();
-    EXPECT_EQ(DISKROOM(app), "0") << n;
+    EXPECT_EQ(ctx::DISKROOM(app), "0") << n;
   }
 }
 

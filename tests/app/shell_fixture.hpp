@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/program.hpp"
-#include "app/shell.hpp"
+#include "context/services.hpp"
 #include "support/test_app.hpp"
 
 namespace kelv::app {
@@ -42,11 +42,11 @@ struct ShellTest : ::testing::Test {
   // Runs f, which must end the program.
   template <class F>
   void expect_end(F f) {
-    EXPECT_THROW(f(), ProgramEnd);
+    EXPECT_THROW(f(), ctx::ProgramEnd);
   }
 
   test::TestApp t;
-  App& app = t.app;
+  ctx::App& app = t.app;
 };
 
 }  // namespace kelv::app

@@ -1,5 +1,5 @@
 // Start-up variables, the drive number, the test of a moved data location and goodbye.
-#include "app/shell.hpp"
+#include "context/services.hpp"
 #include "shell_fixture.hpp"
 
 namespace kelv::app {
@@ -7,7 +7,7 @@ namespace {
 
 TEST_F(ShellTest, FirstStartInADirectoryTakesTheDefaults) {
   start();
-  const Globals& g = app.g;
+  const ctx::Globals& g = app.g;
   EXPECT_EQ(g.homedrive, "C:");
   EXPECT_EQ(g.homepath, "\\RADIO");
   EXPECT_EQ(g.path, "\\RADIO\\");
@@ -39,7 +39,7 @@ TEST_F(ShellTest, DrivelineNumbersDrivesAToG) {
   } cases[] = {{"A:", 1}, {"C:", 3}, {"G:", 7}, {"G:\\DATA", 7}, {"H:", std::nullopt},
                {"Z:", std::nullopt}, {"C", std::nullopt}, {"", std::nullopt}};
   for (const Case& c : cases) {
-    EXPECT_TRUE(DRIVELINE(app, c.drive));
+    EXPECT_TRUE(ctx::DRIVELINE(app, c.drive));
     EXPECT_EQ(app.g.drivenum, c.number) << c.drive;
   }
 }
@@ -57,7 +57,7 @@ TEST(DataLocation, MovedUnlessOnTheStartDriveAtOrBelowTheStartDirectory) {
       {"\\", "C:", "\\DATA\\", false},           {"\\", "D:", "\\", true},
   };
   for (const Case& c : cases) {
-    Globals g;
+    ctx::Globals g;
     g.homedrive = "C:";
     g.homepath = c.homepath;
     g.drive = c.drive;

@@ -17,7 +17,7 @@ class CodeHelp : public ::testing::Test {
     std::ofstream(t.file("HELP.DBT"), std::ios::binary) << std::string(512, '\0');
   }
   TestApp t;
-  app::App& app = t.app;
+  ctx::App& app = t.app;
 };
 
 TEST_F(CodeHelp, NotesTheCodeTableAndOpensTheHelpTableInAreaB) {

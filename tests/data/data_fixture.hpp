@@ -21,7 +21,7 @@ class DataFilesTest : public ::testing::Test {
  protected:
   explicit DataFilesTest(rt::io::FileSystem& fs = rt::io::host_file_system())
       : t("RADIO", video::pc::AdapterKind::Vga, fs), app(t.app) {
-    app::Globals& g = app.g;
+    ctx::Globals& g = app.g;
     g.drive = "C:";
     g.path = "\\RADIO\\";
     g.drivenum = 3;
@@ -67,7 +67,7 @@ class DataFilesTest : public ::testing::Test {
   bool exists(const std::string& name) const { return std::filesystem::exists(t.file(name)); }
 
   TestApp t;
-  app::App& app;
+  ctx::App& app;
   std::vector<std::vector<std::string>> waited_on;
 };
 

@@ -1,7 +1,7 @@
 #include <fstream>
 #include <functional>
 
-#include "app/shell.hpp"
+#include "context/services.hpp"
 #include "data/data.hpp"
 #include "data/frequency_indexes.hpp"
 #include "data/frequency_table.hpp"
@@ -150,7 +150,7 @@ TEST_F(FileCheck, WithoutTheConfiguredTableEscEndsTheProgram) {
   write_table("ALPHA.MDF");
   write_table("BRAVO.MDF");
   t.terminal.type({rt::key::kEsc}, kAfterTitle);
-  EXPECT_THROW(data::FILECHK(app), app::ProgramEnd);
+  EXPECT_THROW(data::FILECHK(app), ctx::ProgramEnd);
   EXPECT_TRUE(was_shown(2, "Data File Not Found And No Set-Up File Found"));
   EXPECT_TRUE(was_shown(3, "Choose A File, Or ESC To Abort"));
   EXPECT_TRUE(was_shown(10, "No Files Found, Aborting Program"));

@@ -1,4 +1,4 @@
-#include "app/shell.hpp"
+#include "context/services.hpp"
 #include "data/data.hpp"
 #include "data_fixture.hpp"
 #include "room_limited_fs.hpp"
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(MakeFile, MakeFileRefuses, ::testing::Values("kelv35", 
 
 TEST_F(MakeFile, AnEmptyNameWithNoTableOpenEndsTheProgram) {
   type_name("");
-  EXPECT_THROW(data::MAKEFILE(app), app::ProgramEnd);
+  EXPECT_THROW(data::MAKEFILE(app), ctx::ProgramEnd);
 }
 
 TEST_F(MakeFile, UnderFourteenThousandBytesFreeIsADiskFull) {

@@ -2,9 +2,9 @@
 // handlers that let the program go on.
 #include <gtest/gtest.h>
 
-#include "app/display_mode.hpp"
+#include "context/display_mode.hpp"
 #include "app/program.hpp"
-#include "app/shell.hpp"
+#include "context/services.hpp"
 #include "errors/errors.hpp"
 #include "errors/guarded.hpp"
 #include "support/test_app.hpp"
@@ -41,7 +41,7 @@ struct HandlerTest : ::testing::Test {
     return s.substr(0, s.find_last_not_of(' ') + 1);
   }
   test::TestApp t;
-  app::App& app = t.app;
+  ctx::App& app = t.app;
 };
 
 TEST_F(HandlerTest, CallCarriesProcedureLineAndOperation) {
@@ -59,11 +59,11 @@ TEST_F(HandlerTest, FatalKindsShutDownWithTheirCodeAndTheFailingLine) {
   } cases[] = {{rt::ErrorKind::Expression, "1"}, {rt::ErrorKind::Undefined, "2"},
                {rt::ErrorKind::Open, "4"}, {rt::ErrorKind::Database, "5"}};
   for (const Case& c : cases) {
-    app::switch_mode(app, 4);
+    ctx::switch_mode(app, 4);
     app.screen.set_color("W+/R");
-    EXPECT_THROW(handle_error(app, failure(c.kind)), app::ProgramEnd);
+    EXPECT_THROW(handle_error(app, failure(c.kind)), ctx::ProgramEnd);
     EXPECT_EQ(t.terminal.text(), std::string("KELVARA! Error Code ") + c.code + " " + std::to_string(g_raise_line));
-    EXPECT_EQ(app::current_mode(app), app.g.startmode) << c.code;
+    EXPECT_EQ(ctx::current_mode(app), app.g.startmode) << c.code;
     EXPECT_EQ(app.screen.color(), app.g.startcolor) << c.code;
     EXPECT_TRUE(app.screen.cursor_visible());
   }
@@ -73,7 +73,7 @@ TEST_F(HandlerTest, OpenOfATableHeldByAnotherIsAbandoned) {
   app.screen.say(0, 0, "untouched");
   EXPECT_FALSE(handle_error(app, failure(rt::ErrorKind::Open, "USE", true)));
   EXPECT_EQ(row0(), "untouched");
-  EXPECT_THROW(handle_error(app, failure(rt::ErrorKind::Open, "CREATE", true)), app::ProgramEnd)
+  EXPECT_THROW(handle_error(app, failure(rt::ErrorKind::Open, "CREATE", true)), ctx::ProgramEnd)
       << "only USE is abandoned";
   EXPECT_EQ(row0(), "KELVARA! Error Code 4 " + std::to_string(g_raise_line));
 }
@@ -99,7 +99,7 @@ TEST_F(HandlerTest, PrinterNotReadyRetriesOnYesIgnoresOtherKeys) {
 
 TEST_F(HandlerTest, PrinterNotReadyAnswerNoEndsWithCodeSix) {
   t.terminal.type({'Y' + 1, 'n'});
-  EXPECT_THROW(handle_error(app, failure(rt::ErrorKind::Print)), app::ProgramEnd);
+  EXPECT_THROW(handle_error(app, failure(rt::ErrorKind::Print)), ctx::ProgramEnd);
   EXPECT_EQ(row0(), "KELVARA! Error Code 6 " + std::to_string(g_raise_line));
 }
 
@@ -120,7 +120,7 @@ TEST_F(HandlerTest, GuardedRetriesThePrinterAndAbandonsAHeldTable) {
   EXPECT_FALSE(guarded(app, [] { FAILING(rt::ErrorKind::Open, "USE", true); }));
 
   t.terminal.type({'k'});
-  EXPECT_THROW(guarded(app, [] { FAILING(rt::ErrorKind::Misc); }), app::ProgramEnd)
+  EXPECT_THROW(guarded(app, [] { FAILING(rt::ErrorKind::Misc); }), ctx::ProgramEnd)
       << "the program ends after the miscellaneous handler";
 }
 

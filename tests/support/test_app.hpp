@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app.hpp"
+#include "context/app.hpp"
 #include "runtime/clock/virtual_clock.hpp"
 #include "runtime/terminal/headless_terminal.hpp"
 #include "support/temp_dir.hpp"
@@ -27,14 +27,14 @@ struct TestApp {
   std::filesystem::path start;
   rt::VirtualClock clock;
   rt::HeadlessTerminal terminal{clock};
-  app::App app;
+  ctx::App app;
 
  private:
-  app::Platform platform(video::pc::AdapterKind adapter, rt::io::FileSystem& fs) {
+  ctx::Platform platform(video::pc::AdapterKind adapter, rt::io::FileSystem& fs) {
     std::filesystem::create_directories(start);
     rt::Environment env;
     env.set("KELV_DRIVES", "C=" + drive_c.path().string());
-    return app::Platform{terminal, clock, fs, env, start.string(), adapter};
+    return ctx::Platform{terminal, clock, fs, env, start.string(), adapter};
   }
 };
 

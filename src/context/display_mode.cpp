@@ -1,8 +1,8 @@
-#include "app/display_mode.hpp"
+#include "context/display_mode.hpp"
 
 #include "video/video.hpp"
 
-namespace kelv::app {
+namespace kelv::ctx {
 
 namespace {
 
@@ -27,4 +27,4 @@ int switch_mode(App& app, int mode) {
 
 int current_mode(App& app) { return as_number(video::SWSETVMODE(app.video, {-1.0})); }
 
-}  // namespace kelv::app
+}  // namespace kelv::ctx

@@ -1,6 +1,6 @@
-#include "app/app.hpp"
+#include "context/app.hpp"
 
-namespace kelv::app {
+namespace kelv::ctx {
 
 App::App(Platform platform)
     : terminal(platform.terminal),
@@ -25,4 +25,4 @@ App::App(Platform platform)
   keyboard.set_before_wait([this] { screen.refresh(); });
 }
 
-}  // namespace kelv::app
+}  // namespace kelv::ctx

@@ -1,7 +1,7 @@
-#include "app/display_mode.hpp"
-#include "app/shell.hpp"
+#include "context/display_mode.hpp"
+#include "context/services.hpp"
 
-namespace kelv::app {
+namespace kelv::ctx {
 
 void MODE_ERROR(App& app) {
   switch_mode(app, app.g.startmode);
@@ -14,4 +14,4 @@ void MODE_ERROR(App& app) {
   end_program(app, 1);
 }
 
-}  // namespace kelv::app
+}  // namespace kelv::ctx

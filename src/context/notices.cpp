@@ -1,6 +1,6 @@
-#include "data/boxes.hpp"
+#include "context/notices.hpp"
 
-namespace kelv::data {
+namespace kelv::ctx {
 
 namespace {
 
@@ -11,21 +11,21 @@ std::string answer(const ui::Value& v) {
 
 }  // namespace
 
-void notice(app::App& app, std::string_view text, int row, std::string_view hold) {
+void notice(ctx::App& app, std::string_view text, int row, std::string_view hold) {
   app.ui.POPONE(text, std::string(), row, app.g.shadow, app.g.menucolor, hold, std::string(), std::string());
 }
 
-void timed_notice(app::App& app, std::string_view text, int row, std::string_view hold, double seconds) {
+void timed_notice(ctx::App& app, std::string_view text, int row, std::string_view hold, double seconds) {
   app.ui.POPONE(text, std::string(), row, app.g.shadow, app.g.menucolor, hold, std::string(), seconds);
 }
 
-std::string ask(app::App& app, std::string_view text, int width, int row, std::string_view hold) {
+std::string ask(ctx::App& app, std::string_view text, int width, int row, std::string_view hold) {
   return answer(app.ui.POPONE(text, double(width), row, app.g.shadow, app.g.menucolor, hold));
 }
 
-std::string ask(app::App& app, std::string_view text, const std::string& preset, int row,
+std::string ask(ctx::App& app, std::string_view text, const std::string& preset, int row,
                 std::string_view hold) {
   return answer(app.ui.POPONE(text, preset, row, app.g.shadow, app.g.menucolor, hold));
 }
 
-}  // namespace kelv::data
+}  // namespace kelv::ctx

@@ -1,14 +1,14 @@
 #pragma once
-// The application shell's procedures that the subsystems call: display restore and video
-// errors, the status line and free-space figure, the settings file, the drive number,
-// and the end of the program.
+// The services every subsystem calls: the end of the title and video errors, the status
+// line and free-space figure, the settings file, the drive number, and the end of the
+// program.
 
 #include <source_location>
 #include <string>
 
-#include "app/app.hpp"
+#include "context/app.hpp"
 
-namespace kelv::app {
+namespace kelv::ctx {
 
 // Thrown to end the program at once (the quit service); main catches it and leaves the
 // terminal showing what was drawn last. Nothing else may catch it.
@@ -42,4 +42,4 @@ void REST_SET(App& app);
 // DRIVENUM from a drive text beginning "A:" ... "G:" (1 to 7), none for any other; true.
 bool DRIVELINE(App& app, const std::string& drive);
 
-}  // namespace kelv::app
+}  // namespace kelv::ctx

@@ -1,6 +1,6 @@
-#include "app/shell.hpp"
+#include "context/services.hpp"
 
-namespace kelv::app {
+namespace kelv::ctx {
 
 void end_program(App& app, int status) {
   // The command processor takes over on a fresh line, as DOS starts its prompt there.
@@ -9,4 +9,4 @@ void end_program(App& app, int status) {
   throw ProgramEnd{status};
 }
 
-}  // namespace kelv::app
+}  // namespace kelv::ctx

@@ -3,9 +3,9 @@
 // ... VAR12 carrying DRIVENUM, DRIVE, PATH, DBFFILE, S_INDEX1 ... S_INDEX6, INUSE and
 // GROUP_OPEN. SAVE_SET and REST_SET (shell.hpp) write and erase it.
 
-#include "app/app.hpp"
+#include "context/app.hpp"
 
-namespace kelv::app {
+namespace kelv::ctx {
 
 inline constexpr const char* kSettingsFile = "KELV35.CFG";
 
@@ -16,4 +16,4 @@ inline constexpr const char* kSettingsFile = "KELV35.CFG";
 // that does not parse.
 void read_settings(App& app);
 
-}  // namespace kelv::app
+}  // namespace kelv::ctx

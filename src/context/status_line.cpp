@@ -1,7 +1,7 @@
 #include "runtime/value/trim.hpp"
-#include "app/shell.hpp"
+#include "context/services.hpp"
 
-namespace kelv::app {
+namespace kelv::ctx {
 
 void MAIN_UPDAT(App& app) {
   const Globals& g = app.g;
@@ -17,4 +17,4 @@ std::string DISKROOM(App& app) {
   return std::to_string(app.files.disk_space(app.g.drivenum.value_or(0)));
 }
 
-}  // namespace kelv::app
+}  // namespace kelv::ctx

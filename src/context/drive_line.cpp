@@ -1,6 +1,6 @@
-#include "app/shell.hpp"
+#include "context/services.hpp"
 
-namespace kelv::app {
+namespace kelv::ctx {
 
 bool DRIVELINE(App& app, const std::string& drive) {
   app.g.drivenum.reset();
@@ -14,4 +14,4 @@ bool DRIVELINE(App& app, const std::string& drive) {
   return true;
 }
 
-}  // namespace kelv::app
+}  // namespace kelv::ctx

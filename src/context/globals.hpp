@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace kelv::app {
+namespace kelv::ctx {
 
 struct Globals {
   bool incolor = false;          // colour attributes (true) or monochrome
@@ -44,4 +44,4 @@ struct Globals {
   std::string popcolor;
 };
 
-}  // namespace kelv::app
+}  // namespace kelv::ctx

@@ -1,6 +1,6 @@
-#include "app/shell.hpp"
+#include "context/services.hpp"
 
-namespace kelv::app {
+namespace kelv::ctx {
 
 void DISKFULL(App& app) {
   app.sound.tone(200, 3);
@@ -8,4 +8,4 @@ void DISKFULL(App& app) {
                 std::string(), 3.0);
 }
 
-}  // namespace kelv::app
+}  // namespace kelv::ctx

@@ -1,12 +1,12 @@
-#include "app/settings_file.hpp"
+#include "context/settings_file.hpp"
 
 #include <source_location>
 
-#include "app/shell.hpp"
+#include "context/services.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/memvar/memory_file.hpp"
 
-namespace kelv::app {
+namespace kelv::ctx {
 
 namespace {
 
@@ -72,4 +72,4 @@ void SAVE_SET(App& app) {
 
 void REST_SET(App& app) { app.files.erase(kSettingsFile); }
 
-}  // namespace kelv::app
+}  // namespace kelv::ctx

@@ -1,13 +1,12 @@
 #pragma once
 // The program context: the run-time services, the display and the public variables,
-// owned together and handed to every procedure as App&. The subsystems include this
-// header and globals.hpp (declarations only) although they sit below the app floor:
-// the context is what every floor shares.
+// owned together and handed to every procedure as App&. It is the floor every subsystem
+// stands on.
 
 #include <memory>
 #include <string>
 
-#include "app/globals.hpp"
+#include "context/globals.hpp"
 #include "runtime/clock/clock.hpp"
 #include "runtime/expr/scope.hpp"
 #include "runtime/fs/dos_files.hpp"
@@ -27,7 +26,7 @@
 #include "video/pc_display.hpp"
 #include "video/video_state.hpp"
 
-namespace kelv::app {
+namespace kelv::ctx {
 
 // What the program runs on; the real one (main) or a test's (headless terminal, virtual
 // clock, temporary folders as drives). All must outlive the App.
@@ -79,4 +78,4 @@ class App {
   rt::WorkAreas areas;
 };
 
-}  // namespace kelv::app
+}  // namespace kelv::ctx

@@ -1,0 +1,22 @@
+#pragma once
+// The forms of POPONE box the procedures show, by what they do, all in MENUCOLOR with
+// shadow SHADOW.
+
+#include <string>
+#include <string_view>
+
+#include "context/app.hpp"
+
+namespace kelv::ctx {
+
+// A notice left standing at `row` (the caller's repaint removes it); returns at once.
+void notice(ctx::App& app, std::string_view text, int row, std::string_view hold);
+// A notice left standing that waits `seconds` (a key cuts it short).
+void timed_notice(ctx::App& app, std::string_view text, int row, std::string_view hold, double seconds);
+// An input box of `width` blanks, taken away afterwards; the answer at full width.
+std::string ask(ctx::App& app, std::string_view text, int width, int row, std::string_view hold);
+// An input box preset to `preset`.
+std::string ask(ctx::App& app, std::string_view text, const std::string& preset, int row,
+                std::string_view hold);
+
+}  // namespace kelv::ctx

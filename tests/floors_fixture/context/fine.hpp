@@ -1,0 +1,2 @@
+#pragma once
+#include "runtime/table/work_area.hpp"
