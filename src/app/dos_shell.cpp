@@ -1,3 +1,4 @@
+#include "context/attempt.hpp"
 #include "app/dos_shell.hpp"
 
 #include "app/child_process.hpp"
@@ -51,7 +52,7 @@ void DOS_SHELL(ctx::App& app) {
   app.screen.refresh();
   {
     LentTerminal lent(app.terminal);
-    run_child(*program, app.files.host_cwd());
+    ctx::attempt(app, [&] { run_child(*program, app.files.host_cwd()); });
   }
   app.screen.show_cursor(false);
   app.screen.set_color(before);

@@ -16,15 +16,15 @@ int main(int argc, char** argv) {
   using namespace kelv;
   std::vector<std::string> words(argv + 1, argv + argc);
   try {
-    errors::ERRORSYS();
     rt::SystemClock clock;
     rt::NcursesTerminal terminal(clock);
     ctx::App app(ctx::Platform{terminal, clock, rt::io::host_file_system(), rt::Environment::of_process(),
                                std::filesystem::current_path().string(),
                                video::pc::adapter_kind_from_environment()});
+    errors::ERRORSYS(app);
     try {
       app::KELV35(app, words);
-    } catch (const ctx::ProgramEnd& end) {
+    } catch (const rt::ProgramEnd& end) {
       return end.status;
     }
     return 0;

@@ -8,6 +8,7 @@
 
 #include "context/globals.hpp"
 #include "runtime/clock/clock.hpp"
+#include "runtime/error/error_callout.hpp"
 #include "runtime/expr/scope.hpp"
 #include "runtime/fs/dos_files.hpp"
 #include "runtime/fs/environment.hpp"
@@ -54,6 +55,10 @@ class App {
 
   Globals g;
   MenuState menu_state;
+
+  // Where the services report failures; ERRORSYS installs the handlers. First, so that
+  // it outlives every service that reports to it.
+  rt::ErrorCallout errors;
 
   rt::Terminal& terminal;
   rt::Clock& clock;

@@ -7,15 +7,11 @@
 #include <string>
 
 #include "context/app.hpp"
+#include "runtime/error/program_end.hpp"
 
 namespace kelv::ctx {
 
-// Thrown to end the program at once (the quit service); main catches it and leaves the
-// terminal showing what was drawn last. Nothing else may catch it.
-struct ProgramEnd {
-  int status = 0;
-};
-// Shows the screen as it stands and ends the program.
+// Shows the screen as it stands and ends the program (rt::ProgramEnd).
 [[noreturn]] void end_program(App& app, int status = 0);
 
 // Ends the title: waits up to five seconds for a key, switches to NEWMODE (unchecked)

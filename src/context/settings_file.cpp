@@ -2,6 +2,7 @@
 
 #include <source_location>
 
+#include "context/attempt.hpp"
 #include "context/services.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/memvar/memory_file.hpp"
@@ -12,46 +13,63 @@ namespace {
 
 using rt::memvar::Variable;
 
-const rt::Value& find(const std::vector<Variable>& vars, const std::string& name,
+// A variable of the settings file, as a statement of the program reads it: one that is
+// missing is an undefined variable, one of another type an expression error, both
+// reported at the reading line.
+const rt::Value& find(App& app, const std::vector<Variable>& vars, const std::string& name,
                       std::source_location where = std::source_location::current()) {
-  for (const Variable& v : vars)
-    if (v.name == name) return v.value;
-  rt::raise({.kind = rt::ErrorKind::Undefined,
-             .description = "variable not found",
-             .operation = "RESTORE",
-             .values = {name}},
-            where);
+  const rt::Value* found = nullptr;
+  attempt(
+      app,
+      [&] {
+        for (const Variable& v : vars)
+          if (v.name == name) {
+            found = &v.value;
+            return;
+          }
+        rt::raise({.kind = rt::ErrorKind::Undefined,
+                   .description = "variable not found",
+                   .operation = "RESTORE",
+                   .values = {name}});
+      },
+      where);
+  return *found;
 }
 
-const std::string& text(const std::vector<Variable>& vars, const std::string& name,
-                        std::source_location where = std::source_location::current()) {
-  return find(vars, name, where).as_text(where);
+std::string text(App& app, const std::vector<Variable>& vars, const std::string& name,
+                 std::source_location where = std::source_location::current()) {
+  const rt::Value& value = find(app, vars, name, where);
+  std::string out;
+  attempt(app, [&] { out = value.as_text(); }, where);
+  return out;
 }
 
 }  // namespace
 
 void read_settings(App& app) {
   Globals& g = app.g;
-  std::vector<Variable> vars = rt::memvar::restore(app.fs, app.files.host_path(kSettingsFile, "RESTORE"));
-  const rt::Value& var1 = find(vars, "VAR1");
+  std::vector<Variable> vars;
+  attempt(app, [&] { vars = rt::memvar::restore(app.fs, app.files.host_path(kSettingsFile, "RESTORE")); });
+  const rt::Value& var1 = find(app, vars, "VAR1");
   if (var1.type() == rt::ValueType::Character) {
     g.drivenum.reset();
   } else {
     // A number no drive can have (another program's file) means no drive, not a crash.
-    double n = var1.as_number();
+    double n = 0;
+    attempt(app, [&] { n = var1.as_number(); });
     g.drivenum = (n >= 0 && n <= 26) ? int(n) : -1;
   }
-  g.drive = text(vars, "VAR2");
-  g.path = text(vars, "VAR3");
-  g.dbffile = text(vars, "VAR4");
-  g.s_index[0] = text(vars, "VAR5");
-  g.s_index[1] = text(vars, "VAR6");
-  g.s_index[2] = text(vars, "VAR7");
-  g.s_index[3] = text(vars, "VAR8");
-  g.s_index[4] = text(vars, "VAR9");
-  g.s_index[5] = text(vars, "VAR10");
-  g.inuse = text(vars, "VAR11");
-  g.group_open = text(vars, "VAR12");
+  g.drive = text(app, vars, "VAR2");
+  g.path = text(app, vars, "VAR3");
+  g.dbffile = text(app, vars, "VAR4");
+  g.s_index[0] = text(app, vars, "VAR5");
+  g.s_index[1] = text(app, vars, "VAR6");
+  g.s_index[2] = text(app, vars, "VAR7");
+  g.s_index[3] = text(app, vars, "VAR8");
+  g.s_index[4] = text(app, vars, "VAR9");
+  g.s_index[5] = text(app, vars, "VAR10");
+  g.inuse = text(app, vars, "VAR11");
+  g.group_open = text(app, vars, "VAR12");
 }
 
 void SAVE_SET(App& app) {
@@ -66,7 +84,7 @@ void SAVE_SET(App& app) {
 
   app.ui.POPONE("Saving Set-up", std::string(), 9, g.shadow, g.menucolor, "grp_hold", std::string(),
                 std::string());
-  rt::memvar::save(app.fs, app.files.host_path(kSettingsFile, "SAVE"), vars, "VAR");
+  attempt(app, [&] { rt::memvar::save(app.fs, app.files.host_path(kSettingsFile, "SAVE"), vars, "VAR"); });
   app.keyboard.inkey(2);
 }
 

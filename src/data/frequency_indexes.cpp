@@ -1,3 +1,4 @@
+#include "context/attempt.hpp"
 #include "data/frequency_indexes.hpp"
 
 #include "data/frequency_layout.hpp"
@@ -34,14 +35,17 @@ bool index_files_exist(ctx::App& app) {
 bool indexes_fit(ctx::App& app) {
   if (!index_files_exist(app)) return false;
   // Read whole, so that damage anywhere in an index counts as missing too.
-  for (const rt::IndexState& state :
-       rt::AreaIndexes::inspect(app.fs, app.areas.current().table(), open_specs(app), true))
+  std::vector<rt::IndexState> states;
+  ctx::attempt(app, [&] { states = rt::AreaIndexes::inspect(app.fs, app.areas.current().table(), open_specs(app), true); });
+  for (const rt::IndexState& state : states)
     if (!state.fits()) return false;
   return true;
 }
 
 void build_index(ctx::App& app, int n) {
-  rt::AreaIndexes::rebuild(app.fs, app.areas.current().table(), {open_specs(app).at(std::size_t(n - 1))});
+  ctx::attempt(app, [&] {
+    rt::AreaIndexes::rebuild(app.fs, app.areas.current().table(), {open_specs(app).at(std::size_t(n - 1))});
+  });
 }
 
 void open_indexes(ctx::App& app) {

@@ -1,4 +1,5 @@
 // MAKETEMP: a new, empty frequency table made from a structure table.
+#include "context/attempt.hpp"
 #include "data/data.hpp"
 #include "data/frequency_layout.hpp"
 #include "data/frequency_table.hpp"
@@ -32,7 +33,7 @@ void MAKETEMP(ctx::App& app, const std::string& infile) {
     area.create(app.fs, structure, rt::structure_table_fields());
     fill_structure(area);
     area.close();
-    rt::create_from_structure(app.fs, structure, host(app, infile));
+    ctx::attempt(app, [&] { rt::create_from_structure(app.fs, structure, host(app, infile)); });
   } catch (...) {
     area.close();
     app.files.erase(kTemplate);

@@ -27,8 +27,10 @@ struct HandlerCall {
 // location.
 HandlerCall handler_call(const rt::Error& error);
 
-// The entry of the error handlers, run once at start-up; there is nothing to set up.
-void ERRORSYS();
+// The entry of the error handlers, run once at start-up: installs handle_error as the
+// services' error call-out, so that each failure reaches its handler inside the failing
+// operation.
+void ERRORSYS(ctx::App& app);
 
 // Each runs SHUTDOWN with its code: "1", "2" and "5".
 [[noreturn]] void EXPR_ERROR(ctx::App& app, const HandlerCall& call);

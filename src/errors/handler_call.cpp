@@ -29,6 +29,4 @@ HandlerCall handler_call(const rt::Error& error) {
                      .held_by_other = info.held_by_other};
 }
 
-void ERRORSYS() {}
-
 }  // namespace kelv::errors

@@ -29,7 +29,7 @@ struct SettingsTest : ShellTest {
     return vars;
   }
   // Runs the whole program; it must end in a handler.
-  void run_program() { EXPECT_THROW(KELV35(app, {}), ctx::ProgramEnd); }
+  void run_program() { EXPECT_THROW(KELV35(app, {}), rt::ProgramEnd); }
 };
 
 TEST_F(SettingsTest, SavedSetUpIsWhatTheNextStartRestores) {

@@ -42,7 +42,7 @@ struct ShellTest : ::testing::Test {
   // Runs f, which must end the program.
   template <class F>
   void expect_end(F f) {
-    EXPECT_THROW(f(), ctx::ProgramEnd);
+    EXPECT_THROW(f(), rt::ProgramEnd);
   }
 
   test::TestApp t;

@@ -150,7 +150,7 @@ TEST_F(FileCheck, WithoutTheConfiguredTableEscEndsTheProgram) {
   write_table("ALPHA.MDF");
   write_table("BRAVO.MDF");
   t.terminal.type({rt::key::kEsc}, kAfterTitle);
-  EXPECT_THROW(data::FILECHK(app), ctx::ProgramEnd);
+  EXPECT_THROW(data::FILECHK(app), rt::ProgramEnd);
   EXPECT_TRUE(was_shown(2, "Data File Not Found And No Set-Up File Found"));
   EXPECT_TRUE(was_shown(3, "Choose A File, Or ESC To Abort"));
   EXPECT_TRUE(was_shown(10, "No Files Found, Aborting Program"));

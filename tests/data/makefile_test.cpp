@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(MakeFile, MakeFileRefuses, ::testing::Values("kelv35", 
 
 TEST_F(MakeFile, AnEmptyNameWithNoTableOpenEndsTheProgram) {
   type_name("");
-  EXPECT_THROW(data::MAKEFILE(app), ctx::ProgramEnd);
+  EXPECT_THROW(data::MAKEFILE(app), rt::ProgramEnd);
 }
 
 TEST_F(MakeFile, UnderFourteenThousandBytesFreeIsADiskFull) {

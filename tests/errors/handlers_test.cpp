@@ -6,7 +6,6 @@
 #include "app/program.hpp"
 #include "context/services.hpp"
 #include "errors/errors.hpp"
-#include "errors/guarded.hpp"
 #include "support/test_app.hpp"
 
 namespace kelv::errors {
@@ -61,7 +60,7 @@ TEST_F(HandlerTest, FatalKindsShutDownWithTheirCodeAndTheFailingLine) {
   for (const Case& c : cases) {
     ctx::switch_mode(app, 4);
     app.screen.set_color("W+/R");
-    EXPECT_THROW(handle_error(app, failure(c.kind)), ctx::ProgramEnd);
+    EXPECT_THROW(handle_error(app, failure(c.kind)), rt::ProgramEnd);
     EXPECT_EQ(t.terminal.text(), std::string("KELVARA! Error Code ") + c.code + " " + std::to_string(g_raise_line));
     EXPECT_EQ(ctx::current_mode(app), app.g.startmode) << c.code;
     EXPECT_EQ(app.screen.color(), app.g.startcolor) << c.code;
@@ -73,7 +72,7 @@ TEST_F(HandlerTest, OpenOfATableHeldByAnotherIsAbandoned) {
   app.screen.say(0, 0, "untouched");
   EXPECT_FALSE(handle_error(app, failure(rt::ErrorKind::Open, "USE", true)));
   EXPECT_EQ(row0(), "untouched");
-  EXPECT_THROW(handle_error(app, failure(rt::ErrorKind::Open, "CREATE", true)), ctx::ProgramEnd)
+  EXPECT_THROW(handle_error(app, failure(rt::ErrorKind::Open, "CREATE", true)), rt::ProgramEnd)
       << "only USE is abandoned";
   EXPECT_EQ(row0(), "KELVARA! Error Code 4 " + std::to_string(g_raise_line));
 }
@@ -99,29 +98,8 @@ TEST_F(HandlerTest, PrinterNotReadyRetriesOnYesIgnoresOtherKeys) {
 
 TEST_F(HandlerTest, PrinterNotReadyAnswerNoEndsWithCodeSix) {
   t.terminal.type({'Y' + 1, 'n'});
-  EXPECT_THROW(handle_error(app, failure(rt::ErrorKind::Print)), ctx::ProgramEnd);
+  EXPECT_THROW(handle_error(app, failure(rt::ErrorKind::Print)), rt::ProgramEnd);
   EXPECT_EQ(row0(), "KELVARA! Error Code 6 " + std::to_string(g_raise_line));
-}
-
-}  // namespace
-}  // namespace kelv::errors
-
-namespace kelv::errors {
-namespace {
-
-TEST_F(HandlerTest, GuardedRetriesThePrinterAndAbandonsAHeldTable) {
-  int tries = 0;
-  t.terminal.type({'y'});
-  EXPECT_TRUE(guarded(app, [&] {
-    if (++tries == 1) FAILING(rt::ErrorKind::Print);
-  }));
-  EXPECT_EQ(tries, 2) << "retried after Yes";
-
-  EXPECT_FALSE(guarded(app, [] { FAILING(rt::ErrorKind::Open, "USE", true); }));
-
-  t.terminal.type({'k'});
-  EXPECT_THROW(guarded(app, [] { FAILING(rt::ErrorKind::Misc); }), ctx::ProgramEnd)
-      << "the program ends after the miscellaneous handler";
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ class Error : public std::runtime_error {
   ErrorKind kind() const { return info_.kind; }
   // Where the failing statement stands; handlers show its line.
   const std::source_location& where() const { return where_; }
+  // The same error arisen at `where`: a service places a failure at the program's call.
+  Error at(std::source_location where) const { return Error(info_, where); }
 
  private:
   ErrorInfo info_;

@@ -156,18 +156,23 @@ ResolvedName DosFiles::resolve(std::string_view dos_name) {
   return resolve_parsed(parse_dos_name(dos_name));
 }
 
-std::string DosFiles::host_path(std::string_view dos_name, const char* operation) {
-  ResolvedName r = resolve(dos_name);
-  switch (r.kind) {
-    case ResolvedName::Kind::NoDrive:
-      fail(ErrorKind::Open, operation, "drive not ready", dos_name, kDosInvalidDrive);
-    case ResolvedName::Kind::NulDevice:
-      if (!r.exists) fail(ErrorKind::Open, operation, "path not found", dos_name, kDosPathNotFound);
-      return "/dev/null";
-    case ResolvedName::Kind::Path:
-      break;
-  }
-  return r.host_path;
+std::string DosFiles::host_path(std::string_view dos_name, const char* operation, std::source_location where) {
+  std::string path;
+  run_reported(callout_, where, [&] {
+    ResolvedName r = resolve(dos_name);
+    switch (r.kind) {
+      case ResolvedName::Kind::NoDrive:
+        fail(ErrorKind::Open, operation, "drive not ready", dos_name, kDosInvalidDrive);
+      case ResolvedName::Kind::NulDevice:
+        if (!r.exists) fail(ErrorKind::Open, operation, "path not found", dos_name, kDosPathNotFound);
+        path = "/dev/null";
+        return;
+      case ResolvedName::Kind::Path:
+        path = r.host_path;
+        return;
+    }
+  });
+  return path;
 }
 
 bool DosFiles::file_exists(std::string_view dos_name) {
@@ -224,28 +229,34 @@ bool DosFiles::drive_ready(int drive) {
   return folder && fs_->is_directory(*folder);
 }
 
-bool DosFiles::erase(std::string_view dos_name) {
-  ResolvedName r = resolve(dos_name);
-  if (r.kind != ResolvedName::Kind::Path || !r.exists || fs_->is_directory(r.host_path)) return false;
-  fs_->remove(r.host_path);
-  return true;
+bool DosFiles::erase(std::string_view dos_name, std::source_location where) {
+  bool erased = false;
+  run_reported(callout_, where, [&] { erased = [&] {
+    ResolvedName r = resolve(dos_name);
+    if (r.kind != ResolvedName::Kind::Path || !r.exists || fs_->is_directory(r.host_path)) return false;
+    fs_->remove(r.host_path);
+    return true;
+  }(); });
+  return erased;
 }
 
-void DosFiles::rename(std::string_view from, std::string_view to) {
-  ResolvedName source = resolve(from);
-  ResolvedName target = resolve(to);
-  if (source.kind == ResolvedName::Kind::NoDrive)
-    fail(ErrorKind::Misc, "RENAME", "drive not ready", from, kDosInvalidDrive);
-  if (target.kind == ResolvedName::Kind::NoDrive)
-    fail(ErrorKind::Misc, "RENAME", "drive not ready", to, kDosInvalidDrive);
-  if (source.drive != target.drive)
-    fail(ErrorKind::Misc, "RENAME", "not the same drive", to, kDosNotSameDevice);
-  if (source.kind != ResolvedName::Kind::Path || !source.exists ||
-      fs_->is_directory(source.host_path))
-    fail(ErrorKind::Misc, "RENAME", "file not found", from, 2);
-  if (target.kind != ResolvedName::Kind::Path || target.exists)
-    fail(ErrorKind::Misc, "RENAME", "file exists", to, kDosAccessDenied);
-  fs_->rename(source.host_path, target.host_path);
+void DosFiles::rename(std::string_view from, std::string_view to, std::source_location where) {
+  run_reported(callout_, where, [&] {
+    ResolvedName source = resolve(from);
+    ResolvedName target = resolve(to);
+    if (source.kind == ResolvedName::Kind::NoDrive)
+      fail(ErrorKind::Misc, "RENAME", "drive not ready", from, kDosInvalidDrive);
+    if (target.kind == ResolvedName::Kind::NoDrive)
+      fail(ErrorKind::Misc, "RENAME", "drive not ready", to, kDosInvalidDrive);
+    if (source.drive != target.drive)
+      fail(ErrorKind::Misc, "RENAME", "not the same drive", to, kDosNotSameDevice);
+    if (source.kind != ResolvedName::Kind::Path || !source.exists ||
+        fs_->is_directory(source.host_path))
+      fail(ErrorKind::Misc, "RENAME", "file not found", from, 2);
+    if (target.kind != ResolvedName::Kind::Path || target.exists)
+      fail(ErrorKind::Misc, "RENAME", "file exists", to, kDosAccessDenied);
+    fs_->rename(source.host_path, target.host_path);
+  });
 }
 
 std::string DosFiles::memoread(std::string_view dos_name) {

@@ -11,10 +11,12 @@
 // device, present in every existing directory: FILE(dir + "NUL") tests a directory.
 
 #include <cstdint>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/error/error_callout.hpp"
 #include "runtime/fs/drive_map.hpp"
 #include "runtime/fs/environment.hpp"
 #include "runtime/io/file_system.hpp"
@@ -66,13 +68,17 @@ class DosFiles {
   std::string current_directory() const;
   // The host working directory the current directory stands for.
   const std::string& host_cwd() const { return cwd_; }
+  // From now on the failures of host_path, erase and rename go to `callout` (see
+  // ErrorCallout), placed at the program's call; without one they are raised.
+  void report_to(ErrorCallout* callout) { callout_ = callout; }
 
   // Where a DOS name is on the host (see ResolvedName).
   ResolvedName resolve(std::string_view dos_name);
   // The host path to open a DOS name at: the null device gives "/dev/null". Raises
   // ErrorKind::Open with DOS error 15 when the drive has no mapping and 3 when the null
   // device is named in a directory that does not exist; values {dos_name}.
-  std::string host_path(std::string_view dos_name, const char* operation = "OPEN");
+  // Abandoned on the handler's answer: "".
+  std::string host_path(std::string_view dos_name, const char* operation = "OPEN", std::source_location where = std::source_location::current());
 
   // FILE: the name is an existing file (not a directory), or the null device in an
   // existing directory. A name with wildcards tells whether any file matches it.
@@ -91,11 +97,11 @@ class DosFiles {
 
   // ERASE: removes the file. False when there was nothing to remove (no such file, a
   // directory, the null device, no drive). Raises the host's error when it refuses.
-  bool erase(std::string_view dos_name);
+  bool erase(std::string_view dos_name, std::source_location where = std::source_location::current());
   // RENAME: gives the file `from` the name `to` (a new name is created as given). Raises
   // ErrorKind::Misc, operation "RENAME", with DOS error 2 when `from` is no file, 5 when
   // `to` exists, 15 when a drive has no mapping, 17 when the drives differ, or the host's.
-  void rename(std::string_view from, std::string_view to);
+  void rename(std::string_view from, std::string_view to, std::source_location where = std::source_location::current());
   // MEMOREAD: the whole file, bytes unchanged; "" when it cannot be read.
   std::string memoread(std::string_view dos_name);
   // MEMOWRIT: writes text as the whole file, through a new file renamed over the old
@@ -114,6 +120,7 @@ class DosFiles {
   DriveMap drives_;
   std::string cwd_;
   io::FileSystem* fs_;
+  ErrorCallout* callout_ = nullptr;
   char current_drive_ = 'C';
   std::vector<std::string> cwd_parts_;  // host names below the current drive's folder
 };

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/error/error_callout.hpp"
 #include "runtime/expr/scope.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/table/area_indexes.hpp"
@@ -34,7 +36,9 @@ using RecordFilter = std::function<bool(const WorkArea&)>;
 
 class WorkArea {
  public:
-  explicit WorkArea(char letter);
+  // Failures of the operations below go to `callout` (see ErrorCallout) when there is
+  // one, placed at the program's call; without one they are raised.
+  explicit WorkArea(char letter, ErrorCallout* callout = nullptr);
   // Flushes the open indexes (best effort) and closes the table.
   ~WorkArea();
   WorkArea(const WorkArea&) = delete;
@@ -43,12 +47,14 @@ class WorkArea {
   char letter() const { return letter_; }
 
   // Opens a table here (closing what was open) and goes to the first record.
-  void open(io::FileSystem& fs, const std::string& path, bool writable = true);
+  // Abandoned on the handler's answer, nothing is open here.
+  void open(io::FileSystem& fs, const std::string& path, bool writable = true, std::source_location where = std::source_location::current());
   // Creates an empty table with these fields, replacing any file of that name, and opens it.
-  void create(io::FileSystem& fs, const std::string& path, const std::vector<FieldSpec>& fields);
+  void create(io::FileSystem& fs, const std::string& path, const std::vector<FieldSpec>& fields,
+              std::source_location where = std::source_location::current());
   // Flushes and closes the indexes, then closes the table; drops the filter, the order,
   // the locate condition and the observers with it.
-  void close();
+  void close(std::source_location where = std::source_location::current());
   bool is_open() const { return table_ != nullptr; }
   // The open table; raises a Database error when none is open.
   TableFile& table() const {
@@ -62,13 +68,13 @@ class WorkArea {
   RecNo reccount() const { return table().record_count(); }
   bool bof() const { return bof_; }
   bool eof() const { return eof_; }
-  void go_top();
-  void go_bottom();
+  void go_top(std::source_location where = std::source_location::current());
+  void go_bottom(std::source_location where = std::source_location::current());
   // Goes to record n whatever the filter says; raises a Database error when n is not a
   // record of the table.
-  void go_to(RecNo n);
+  void go_to(RecNo n, std::source_location where = std::source_location::current());
   // Moves n records in the controlling order (back when n < 0); skip(0) rereads.
-  void skip(long n = 1);
+  void skip(long n = 1, std::source_location where = std::source_location::current());
 
   // The order the cursor follows; nullptr returns to natural order. The work area does
   // not own it; the cursor does not move (the order is positioned on the current record).
@@ -80,7 +86,7 @@ class WorkArea {
   // is bound through `variables` (may be null; it must outlive the filter) and read anew
   // at every record. An empty text clears the filter. The cursor does not move. Raises
   // as RecordCondition when the text does not parse.
-  void set_filter_text(std::string_view text, expr::Scope* variables);
+  void set_filter_text(std::string_view text, expr::Scope* variables, std::source_location where = std::source_location::current());
   // The text of a filter set with set_filter_text, "" otherwise.
   std::string filter_text() const;
 
@@ -90,25 +96,25 @@ class WorkArea {
   // that is missing, damaged or does not fit the table is rebuilt; the result tells, per
   // index, what its open found. `read_all` as for AreaIndexes.
   std::vector<IndexState> set_indexes(io::FileSystem& fs, const std::vector<IndexSpec>& specs,
-                                      bool read_all = false);
+                                      bool read_all = false, std::source_location where = std::source_location::current());
   // Flushes and closes the open indexes; natural order controls.
-  void close_indexes();
+  void close_indexes(std::source_location where = std::source_location::current());
   std::size_t index_count() const;
   // Chooses the controlling index: 0 natural order, 1 to index_count(). The cursor stays
   // on its record. Raises a Database error for another n.
-  void set_controlling(std::size_t n);
+  void set_controlling(std::size_t n, std::source_location where = std::source_location::current());
   std::size_t controlling() const { return controlling_; }
   // SEEK with soft seek off: stands on the first record in the controlling order whose
   // key begins with `text` and that the filter passes, and returns true; when there is
   // none, stands at EOF and returns false. Raises a Database error in natural order.
-  bool seek(std::string_view text);
+  bool seek(std::string_view text, std::source_location where = std::source_location::current());
   // LOCATE FOR: from the first record in the controlling order, the first one the filter
   // passes that satisfies `condition` (parsed as for set_filter_text); true when found,
   // else at EOF. The condition is kept for continue_locate.
-  bool locate(std::string_view condition, expr::Scope* variables);
+  bool locate(std::string_view condition, expr::Scope* variables, std::source_location where = std::source_location::current());
   // CONTINUE: the next such record after the current one; false (at EOF) when there is
   // none. Raises a Database error when no locate ran since the table was opened.
-  bool continue_locate();
+  bool continue_locate(std::source_location where = std::source_location::current());
   // The key of the current record in index n (1 to index_count()); valid until the next
   // call.
   std::string_view key(std::size_t n) const;
@@ -142,21 +148,22 @@ class WorkArea {
 
   // --- Changes (each reaches the file, then the observers) ---
   // Appends a blank record (a logical field reads false) and stands on it.
-  void append_blank();
+  void append_blank(std::source_location where = std::source_location::current());
   // Appends whole records built by the caller (a multiple of the record length) in one
   // write; stands on the last one.
-  void append_records(std::string_view records);
+  void append_records(std::string_view records, std::source_location where = std::source_location::current());
   // Replaces field i of the current record (see store_field_text); at EOF nothing happens.
-  void replace(std::size_t i, std::string_view text);
-  void replace_number(std::size_t i, double value);
+  void replace(std::size_t i, std::string_view text, std::source_location where = std::source_location::current());
+  void replace_number(std::size_t i, double value, std::source_location where = std::source_location::current());
   // Sets or clears the deletion mark of the current record; at EOF nothing happens.
-  void delete_record() { set_deleted(true); }
-  void recall() { set_deleted(false); }
+  void delete_record(std::source_location where = std::source_location::current()) { set_deleted(true, where); }
+  void recall(std::source_location where = std::source_location::current()) { set_deleted(false, where); }
   // Replaces field i in every record in file order, whatever the order and filter:
   // `value` gets the stored bytes and returns the new text. Stays on the same record.
-  void replace_all(std::size_t i, const std::function<std::string(std::string_view)>& value);
+  void replace_all(std::size_t i, const std::function<std::string(std::string_view)>& value,
+                   std::source_location where = std::source_location::current());
   // Removes the records marked deleted (the rest keep their file order) and goes top.
-  void pack();
+  void pack(std::source_location where = std::source_location::current());
 
  private:
   void load(RecNo rec);
@@ -178,12 +185,18 @@ class WorkArea {
   RecNo step(bool forward);
   RecNo first_passing();
   RecNo last_passing();
-  void set_deleted(bool deleted);
+  void set_deleted(bool deleted, std::source_location where);
   // From the current record on: the first the locate condition accepts.
   bool locate_from_here();
+  // Runs op as one operation called from `where` (see ErrorCallout::run).
+  template <class Op>
+  bool reported(std::source_location where, Op&& op) {
+    return run_reported(callout_, where, std::forward<Op>(op));
+  }
   void drop_expression_filter();
 
   char letter_;
+  ErrorCallout* callout_;
   std::unique_ptr<TableFile> table_;
   std::unique_ptr<NaturalOrder> natural_;
   // Declared after the table: destroyed before it, as they read it.

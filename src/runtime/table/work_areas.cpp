@@ -7,8 +7,8 @@
 
 namespace kelv::rt {
 
-WorkAreas::WorkAreas() {
-  for (int i = 0; i < kCount; ++i) areas_[i] = std::make_unique<WorkArea>(static_cast<char>('A' + i));
+WorkAreas::WorkAreas(ErrorCallout* callout) : callout_(callout) {
+  for (int i = 0; i < kCount; ++i) areas_[i] = std::make_unique<WorkArea>(static_cast<char>('A' + i), callout);
 }
 
 int WorkAreas::number_of(char letter) {
@@ -19,20 +19,26 @@ int WorkAreas::number_of(char letter) {
   return n;
 }
 
-WorkArea& WorkAreas::select(char letter) { return select(number_of(letter)); }
+WorkArea& WorkAreas::select(char letter, std::source_location where) {
+  int number = selected_ + 1;
+  run_reported(callout_, where, [&] { number = number_of(letter); });
+  return select(number, where);
+}
 
-WorkArea& WorkAreas::select(int number) {
-  if (number < 1 || number > kCount)
-    raise({.kind = ErrorKind::Misc, .description = "no such work area", .operation = "SELECT",
-           .values = {std::to_string(number)}});
-  selected_ = number - 1;
+WorkArea& WorkAreas::select(int number, std::source_location where) {
+  run_reported(callout_, where, [&] {
+    if (number < 1 || number > kCount)
+      raise({.kind = ErrorKind::Misc, .description = "no such work area", .operation = "SELECT",
+             .values = {std::to_string(number)}});
+    selected_ = number - 1;
+  });
   return current();
 }
 
 WorkArea& WorkAreas::area(char letter) { return *areas_[number_of(letter) - 1]; }
 
-void WorkAreas::close_all() {
-  for (auto& a : areas_) a->close();
+void WorkAreas::close_all(std::source_location where) {
+  for (auto& a : areas_) a->close(where);
   selected_ = 0;
 }
 

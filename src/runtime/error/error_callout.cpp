@@ -1,0 +1,17 @@
+#include "runtime/error/error_callout.hpp"
+
+namespace kelv::rt {
+
+bool ErrorCallout::answer(const Error& error) {
+  if (!handler_) throw error;
+  const bool yes = handler_(error);
+  switch (error.kind()) {
+    case ErrorKind::Print:
+    case ErrorKind::Open:
+      return yes;
+    default:
+      throw ProgramEnd{1};
+  }
+}
+
+}  // namespace kelv::rt

@@ -1,0 +1,17 @@
+#pragma once
+// Where printer output goes: a device that takes bytes until it is not ready.
+
+#include <cstddef>
+#include <string_view>
+
+namespace kelv::rt {
+
+class OutputDevice {
+ public:
+  virtual ~OutputDevice() = default;
+  // Sends bytes in order; how many the device took: all of them, or fewer when it
+  // stopped being ready part-way.
+  virtual std::size_t write(std::string_view bytes) = 0;
+};
+
+}  // namespace kelv::rt

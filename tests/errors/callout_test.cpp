@@ -1,0 +1,106 @@
+// The handlers installed by ERRORSYS run inside the failing operation of a procedure:
+// the code and the line of the procedure's own statement, a retried printer output that
+// loses nothing and doubles nothing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/program.hpp"
+#include "data/data.hpp"
+#include "data/data_fixture.hpp"
+#include "data/frequency_indexes.hpp"
+#include "data/frequency_table.hpp"
+#include "errors/errors.hpp"
+#include "runtime/printer/printer_output.hpp"
+
+namespace kelv::errors {
+namespace {
+
+// The line of `file` (from the source root) holding `text`, which must stand on one line.
+int line_of(const std::string& file, const std::string& text) {
+  std::ifstream in(std::string(KELV_SOURCE_DIR) + "/" + file);
+  int found = 0;
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (line.find(text) != std::string::npos) {
+      EXPECT_EQ(found, 0) << text << " stands twice in " << file;
+      found = number;
+    }
+  }
+  EXPECT_NE(found, 0) << text << " not in " << file;
+  return found;
+}
+
+struct CalloutTest : test::DataFilesTest {
+  CalloutTest() {
+    app::SET_VMODE(app, std::nullopt);
+    app::SET_COLOR(app);
+    ERRORSYS(app);
+  }
+  std::string row0() const {
+    std::string s = app.screen.row_text(0);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+  }
+};
+
+TEST_F(CalloutTest, FailingOpenEndsWithCodeFourAtTheProceduresLine) {
+  app.g.dbffile = "Q:\\KELV.MDF";  // a drive that is not ready
+  EXPECT_THROW(data::open_frequency_table(app), rt::ProgramEnd);
+  EXPECT_EQ(row0(), "KELVARA! Error Code 4 " +
+                        std::to_string(line_of("src/data/frequency_table.cpp", "app.files.host_path(dos_name)")));
+}
+
+TEST_F(CalloutTest, DamagedIndexEndsWithCodeFiveAtTheProceduresLine) {
+  std::vector<test::Row> rows;
+  for (int i = 0; i < 2000; ++i) rows.push_back({"AGENCY " + std::to_string(100000 + i), "G"});
+  write_table("KELV.MDF", rows);
+  data::open_frequency_table(app);
+  data::KELV_NDX(app);
+  // Every page but the header, damaged under the open index.
+  {
+    std::fstream index(t.file("KELVA.IDX"), std::ios::in | std::ios::out | std::ios::binary);
+    index.seekp(0, std::ios::end);
+    const auto size = static_cast<std::streamoff>(index.tellp());
+    for (std::streamoff at = 4096; at < size; at += 64) {
+      index.seekp(at);
+      index.put('\x5A');
+    }
+  }
+  app.areas.current().close_indexes();
+  EXPECT_THROW(data::open_indexes(app), rt::ProgramEnd);
+  EXPECT_EQ(row0(), "KELVARA! Error Code 5 " +
+                        std::to_string(line_of("src/data/frequency_indexes.cpp", "area.set_indexes(app.fs, open_specs(app))")));
+}
+
+// Takes nothing at its first two writes, then everything.
+struct DeviceOffTwice final : rt::OutputDevice {
+  int refusals = 2;
+  std::string received;
+  std::size_t write(std::string_view bytes) override {
+    if (refusals > 0) {
+      --refusals;
+      return 0;
+    }
+    received.append(bytes);
+    return bytes.size();
+  }
+};
+
+TEST_F(CalloutTest, PrinterAnsweredYesGoesOnWithNothingLostOrDoubled) {
+  app.screen.say(0, 0, "Printing Records");
+  DeviceOffTwice device;
+  rt::PrinterOutput printer(device, &app.errors);
+  std::vector<std::string> asked;
+  app.keyboard.set_before_wait([&] { asked.push_back(row0()); });
+  t.terminal.type({'y', 'Y'});
+  EXPECT_TRUE(printer.write("POLICE DEPT 154.190\r\n"));
+  EXPECT_TRUE(printer.write("FIRE DEPT 154.430\r\n"));
+  EXPECT_EQ(device.received, "POLICE DEPT 154.190\r\nFIRE DEPT 154.430\r\n");
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], "Printer Not Ready" + std::string(48, ' ') + "Retry? (Y/N)");
+  EXPECT_EQ(row0(), "Printing Records") << "row 0 is put back";
+}
+
+}  // namespace
+}  // namespace kelv::errors
