@@ -35,8 +35,9 @@ void KELV35(ctx::App& app, const std::vector<std::string>& words) {
   try {
     run(app, words);
   } catch (const rt::Error& e) {
-    // A failure no procedure below took care of: its handler has the last word, and the
-    // program cannot go on from here whatever it answers.
+    // A failure raised outside the services' operations, which reported theirs inside
+    // the operation (before ERRORSYS, or without it in a test): its handler has the last
+    // word, and the program cannot go on from here whatever it answers.
     errors::handle_error(app, e);
     ctx::end_program(app, 1);
   }
