@@ -12,6 +12,7 @@
 #include "runtime/index/index_file.hpp"
 #include "runtime/index/index_format.hpp"
 #include "runtime/io/file_system.hpp"
+#include "runtime/io/little_endian.hpp"
 
 using namespace kelv::rt;
 
@@ -26,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size >= index::kPageSize) {
     using namespace index::header_offset;
     const char* h = bytes.data();
-    expected.key_width = index::get_u32(h + kKeyWidth);
-    expected.record_count = index::get_u32(h + kRecordCount);
-    expected.change_stamp = index::get_u64(h + kStamp);
-    const std::uint32_t len = index::get_u32(h + kExpressionLength);
+    expected.key_width = io::get_u32(h + kKeyWidth);
+    expected.record_count = io::get_u32(h + kRecordCount);
+    expected.change_stamp = io::get_u64(h + kStamp);
+    const std::uint32_t len = io::get_u32(h + kExpressionLength);
     if (len <= index::kMaxExpressionLength && kExpression + len <= size) expected.key_expression.assign(h + kExpression, len);
   }
   try {

@@ -224,8 +224,10 @@ TEST_F(DosFilesTest, DiskSpaceOfMappedAndUnmappedDrives) {
   DosFiles dos(map, root("c/RADIO").string(), io::host_file_system());
   const std::uint64_t free = io::host_file_system().free_space(root().string());
   EXPECT_GT(dos.disk_space(0), 0u);
-  EXPECT_NEAR(static_cast<double>(dos.disk_space(0)), static_cast<double>(free), 64.0 * 1024 * 1024);
-  EXPECT_EQ(dos.disk_space(0), dos.disk_space(3));
+  // Other tests write to the same disk between the readings.
+  constexpr double kSlack = 64.0 * 1024 * 1024;
+  EXPECT_NEAR(static_cast<double>(dos.disk_space(0)), static_cast<double>(free), kSlack);
+  EXPECT_NEAR(static_cast<double>(dos.disk_space(0)), static_cast<double>(dos.disk_space(3)), kSlack);
   EXPECT_TRUE(dos.drive_ready(0));
   EXPECT_TRUE(dos.drive_ready(4));
   for (int drive : {1, 5, 26, 27, -1}) {

@@ -8,6 +8,7 @@
 #include "runtime/error/error.hpp"
 #include "runtime/index/index_file.hpp"
 #include "runtime/index/index_format.hpp"
+#include "runtime/index/index_order.hpp"
 #include "runtime/io/fault_injection.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/index_fixture.hpp"
@@ -192,6 +193,43 @@ TEST_F(IndexFileTest, OpenTellsWhatDoesNotFit) {
       {IndexIdentity{"city", 4, 3, 7}, OpenStatus::DoesNotFit},
   };
   for (const Case& c : cases) EXPECT_EQ(IndexFile::open(fs, path, c.expected).status, c.status);
+}
+
+TEST_F(IndexFileTest, AnIndexInTheOldLayoutDoesNotFit) {
+  test::FakeTable t(4);
+  for (const char* k : {"B", "A", "C"}) t.add(k);
+  // Version 1 held numbers in host order: on this host the same bytes, so only the
+  // version (under a good checksum) sets it apart.
+  auto build_as_version = [&](std::uint32_t version) {
+    build(t);
+    auto f = fs.open(path, io::OpenMode::ReadWrite);
+    std::string h(kPageSize, '\0');
+    f->read_at(0, h.data(), kPageSize);
+    EXPECT_EQ(h.substr(header_offset::kVersion, 4), std::string("\2\0\0\0", 4));
+    put_u32(h.data() + header_offset::kVersion, version);
+    put_u32(h.data() + header_offset::kChecksum, checksum(h.data(), header_offset::kChecksum));
+    f->write_at(0, h.data(), kPageSize);
+  };
+  struct Case { std::uint32_t version; OpenStatus status; };
+  const Case cases[] = {
+      {1, OpenStatus::DoesNotFit},
+      {0, OpenStatus::Damaged},
+      {kFormatVersion + 1, OpenStatus::Damaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    build_as_version(c.version);
+    EXPECT_EQ(IndexFile::open(fs, path, identity(4, 3)).status, c.status);
+  }
+  // The callers that open an index rebuild it.
+  build_as_version(1);
+  OpenStatus found;
+  {
+    auto order = IndexOrder::open_or_build(fs, path, "agency_nam", 4, &test::FakeTable::key_of, t, 7, &found);
+    EXPECT_EQ(order->first(), 2u);
+  }
+  EXPECT_EQ(found, OpenStatus::DoesNotFit);
+  EXPECT_EQ(IndexFile::open(fs, path, identity(4, 3)).status, OpenStatus::Ok);
 }
 
 TEST_F(IndexFileTest, DamageIsReportedNeverTrusted) {

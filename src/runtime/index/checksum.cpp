@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "runtime/index/index_format.hpp"
 
 namespace kelv::rt::index {
@@ -12,9 +10,7 @@ std::uint32_t checksum(const char* data, std::size_t n) {
   std::size_t i = 0;
   for (; i + 32 <= n; i += 32) {
     for (int k = 0; k < 4; ++k) {
-      std::uint64_t w;
-      std::memcpy(&w, data + i + 8 * k, 8);
-      lane[k] = (lane[k] ^ w) * 0x100000001B3ull;
+      lane[k] = (lane[k] ^ get_u64(data + i + 8 * k)) * 0x100000001B3ull;
       lane[k] ^= lane[k] >> 29;
     }
   }

@@ -54,6 +54,11 @@ OpenResult IndexFile::open(io::FileSystem& fs, const std::string& path, const In
     result.reason = why;
     return std::move(result);
   };
+  auto misfit = [&](const std::string& why) {
+    result.status = OpenStatus::DoesNotFit;
+    result.reason = why;
+    return std::move(result);
+  };
   std::vector<char> h(kPageSize);
   if (file->read_at(0, h.data(), kPageSize) != kPageSize) return damaged("index header too short");
   if (std::memcmp(h.data(), kMagic, sizeof kMagic) != 0) return damaged("not an index file");
@@ -65,8 +70,10 @@ OpenResult IndexFile::open(io::FileSystem& fs, const std::string& path, const In
   const std::uint32_t pages = get_u32(&h[kPageCount]);
   const std::uint32_t root = get_u32(&h[kRoot]);
   const std::uint32_t expr_len = get_u32(&h[kExpressionLength]);
-  if (version != kFormatVersion || get_u32(&h[kPageSizeAt]) != kPageSize)
-    return damaged("unknown index format");
+  if (get_u32(&h[kPageSizeAt]) != kPageSize) return damaged("unknown index format");
+  // Ours, but an earlier layout: rebuilt like any index that no longer fits.
+  if (version != 0 && version < kFormatVersion) return misfit("index written in an older layout");
+  if (version != kFormatVersion) return damaged("unknown index format");
   if (width == 0 || width > kMaxKeyWidth || expr_len > kMaxExpressionLength || pages < 2 ||
       root == 0 || root >= pages)
     return damaged("index header out of range");
@@ -81,11 +88,6 @@ OpenResult IndexFile::open(io::FileSystem& fs, const std::string& path, const In
   found.key_width = width;
   found.record_count = get_u32(&h[kRecordCount]);
   found.change_stamp = get_u64(&h[kStamp]);
-  auto misfit = [&](const std::string& why) {
-    result.status = OpenStatus::DoesNotFit;
-    result.reason = why;
-    return std::move(result);
-  };
   if (found.key_expression != expected.key_expression) return misfit("index built for another key");
   if (found.key_width != expected.key_width) return misfit("index built for another key width");
   if (found.record_count != expected.record_count) return misfit("index built for another record count");

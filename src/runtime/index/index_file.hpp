@@ -30,7 +30,7 @@ enum class OpenStatus {
   Missing,     // no such file
   Damaged,     // not an index file of ours, or its header or size is wrong
   Unclean,     // left in the middle of an update (the program ended without closing it)
-  DoesNotFit,  // built for another key, width, record count or change stamp
+  DoesNotFit,  // built for another key, width, record count or change stamp, or in an older layout
 };
 
 class IndexFile;

@@ -1,10 +1,15 @@
 #pragma once
-// The layout of an index file. All numbers little-endian except the record number inside
-// an entry, which is big-endian so that one memcmp over key and number orders entries
-// by key and, among equal keys, by record number.
+// The layout of an index file. All numbers little-endian on every host, except the record
+// number inside an entry, which is big-endian so that one memcmp over key and number
+// orders entries by key and, among equal keys, by record number. Checksums read the
+// bytes as little-endian words too.
+//
+// Version 2. Version 1 wrote the numbers in host byte order; its bytes match version 2
+// on a little-endian host, so only the version tells them apart. A version 1 file opens
+// as not fitting and is rebuilt.
 //
 // The file is a sequence of pages of kPageSize bytes. Page 0 is the header:
-//   0  magic "KELVNDX1"            8  u32 format version (1)   12 u32 page size
+//   0  magic "KELVNDX1"            8  u32 format version (2)   12 u32 page size
 //   16 u32 key width              20 u32 page count            24 u32 root page
 //   28 u32 entry count            32 u32 table record count    36 u32 dirty (0 clean)
 //   40 u64 table change stamp     48 u32 key expression length  52 expression bytes
@@ -19,13 +24,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
+
+#include "runtime/io/little_endian.hpp"
 
 namespace kelv::rt::index {
 
 inline constexpr std::uint32_t kPageSize = 4096;
-inline constexpr std::uint32_t kFormatVersion = 1;
+inline constexpr std::uint32_t kFormatVersion = 2;
 inline constexpr char kMagic[8] = {'K', 'E', 'L', 'V', 'N', 'D', 'X', '1'};
 inline constexpr std::size_t kMaxKeyWidth = 240;
 inline constexpr std::size_t kMaxExpressionLength = 1024;
@@ -40,24 +46,12 @@ inline constexpr std::size_t kMagicAt = 0, kVersion = 8, kPageSizeAt = 12, kKeyW
                              kChecksum = kPageSize - 4;
 }
 
-inline std::uint32_t get_u32(const char* p) {
-  std::uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-inline void put_u32(char* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
-inline std::uint64_t get_u64(const char* p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-inline void put_u64(char* p, std::uint64_t v) { std::memcpy(p, &v, 8); }
-inline std::uint16_t get_u16(const char* p) {
-  std::uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-inline void put_u16(char* p, std::uint16_t v) { std::memcpy(p, &v, 2); }
+using io::get_u16;
+using io::get_u32;
+using io::get_u64;
+using io::put_u16;
+using io::put_u32;
+using io::put_u64;
 
 // Record number as stored inside an entry.
 inline void put_recno(char* p, std::uint32_t rec) {

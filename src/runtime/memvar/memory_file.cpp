@@ -1,12 +1,12 @@
 #include "runtime/memvar/memory_file.hpp"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "runtime/error/error.hpp"
+#include "runtime/io/little_endian.hpp"
 
 namespace kelv::rt::memvar {
 namespace {
@@ -30,8 +30,9 @@ std::string upper(std::string_view s) {
 }
 
 void put_double(std::string& out, double v) {
-  auto bits = std::bit_cast<std::uint64_t>(v);
-  for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
+  char bytes[8];
+  io::put_f64(bytes, v);
+  out.append(bytes, sizeof bytes);
 }
 
 // Display width and decimals for a number: enough decimals to print it back exactly (up
@@ -74,11 +75,9 @@ class Reader {
     std::string name(name_field.substr(0, name_end));
 
     const auto type = static_cast<unsigned char>(header[11]);
-    const auto b16 = static_cast<unsigned char>(header[16]);
-    const auto b17 = static_cast<unsigned char>(header[17]);
     switch (type) {
       case 0xC3: {
-        std::string_view text = take(b16 | (b17 << 8), "text cut short");
+        std::string_view text = take(io::get_u16(&header[16]), "text cut short");
         if (text.empty() || text.back() != '\0') damaged("text without its NUL");
         text.remove_suffix(1);
         return {std::move(name), Value::text(std::string(text))};
@@ -102,10 +101,7 @@ class Reader {
   }
 
   double get_double() {
-    std::string_view raw = take(8, "number cut short");
-    std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(raw[i]);
-    return std::bit_cast<double>(bits);
+    return io::get_f64(take(8, "number cut short").data());
   }
 
   std::string_view take(std::size_t n, const char* what) {
@@ -143,8 +139,7 @@ std::string encode(std::span<const Variable> vars) {
         if (text.size() > kMaxText) save_error("text too long", var.name);
         const std::size_t len = text.size() + 1;
         header[11] = static_cast<char>(0xC3);
-        header[16] = static_cast<char>(len & 0xFF);
-        header[17] = static_cast<char>(len >> 8);
+        io::put_u16(&header[16], static_cast<std::uint16_t>(len));
         value = text;
         value.push_back('\0');
         break;

@@ -1,6 +1,6 @@
 #include "runtime/table/content_stamp.hpp"
 
-#include <cstring>
+#include "runtime/io/little_endian.hpp"
 
 namespace kelv::rt {
 namespace {
@@ -20,11 +20,8 @@ std::uint64_t hash(std::string_view bytes, std::uint64_t seed) {
   const char* p = bytes.data();
   std::size_t i = 0;
   for (; i + 16 <= bytes.size(); i += 16) {
-    std::uint64_t w0, w1;
-    std::memcpy(&w0, p + i, 8);
-    std::memcpy(&w1, p + i + 8, 8);
-    a = (a ^ w0) * 0x100000001B3ull;
-    b = (b ^ w1) * 0x100000001B3ull;
+    a = (a ^ io::get_u64(p + i)) * 0x100000001B3ull;
+    b = (b ^ io::get_u64(p + i + 8)) * 0x100000001B3ull;
     a ^= a >> 29;
     b ^= b >> 31;
   }

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "runtime/error/error.hpp"
+#include "runtime/io/little_endian.hpp"
 
 namespace kelv::rt {
 namespace {
@@ -12,25 +13,6 @@ namespace {
 [[noreturn]] void damaged(const std::string& path, std::string what) {
   raise({.kind = ErrorKind::Database, .description = "not a table: " + std::move(what),
          .operation = "USE", .values = {path}});
-}
-
-std::uint16_t u16(std::string_view b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
-                                    static_cast<unsigned char>(b[at + 1]) << 8);
-}
-
-std::uint32_t u32(std::string_view b, std::size_t at) {
-  return static_cast<std::uint32_t>(u16(b, at)) | static_cast<std::uint32_t>(u16(b, at + 2)) << 16;
-}
-
-void put_u16(std::string& b, std::size_t at, std::uint32_t v) {
-  b[at] = static_cast<char>(v & 0xFF);
-  b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
-
-void put_u32(std::string& b, std::size_t at, std::uint32_t v) {
-  put_u16(b, at, v & 0xFFFF);
-  put_u16(b, at + 2, v >> 16);
 }
 
 bool known_type(char t) {
@@ -46,16 +28,16 @@ std::string upper(std::string s) {
 
 std::uint16_t dbf_header_length(std::string_view prefix, const std::string& path) {
   if (prefix.size() < kDbfPrefixSize) damaged(path, "header too short");
-  return u16(prefix, 8);
+  return io::get_u16(&prefix[8]);
 }
 
 DbfHeader parse_dbf_header(std::string_view b, const std::string& path) {
   if (b.size() < kDbfPrefixSize) damaged(path, "header too short");
   DbfHeader h;
   h.version = static_cast<std::uint8_t>(b[0]);
-  h.record_count = u32(b, 4);
-  h.header_length = u16(b, 8);
-  h.record_length = u16(b, 10);
+  h.record_count = io::get_u32(&b[4]);
+  h.header_length = io::get_u16(&b[8]);
+  h.record_length = io::get_u16(&b[10]);
   if (h.header_length < kDbfPrefixSize + 1) damaged(path, "header length too small");
   if (b.size() < h.header_length) damaged(path, "header too short");
 
@@ -139,7 +121,7 @@ std::string encode_dbf_counters(std::uint8_t version, std::uint32_t record_count
   b[1] = static_cast<char>(local.tm_year % 256);
   b[2] = static_cast<char>(local.tm_mon + 1);
   b[3] = static_cast<char>(local.tm_mday);
-  put_u32(b, 4, record_count);
+  io::put_u32(&b[4], record_count);
   return b;
 }
 
@@ -151,8 +133,8 @@ std::string encode_dbf_header(const std::vector<Field>& fields, std::uint32_t re
   for (const Field& f : fields) record_length += f.width;
   std::string b(header_length, '\0');
   b.replace(0, 8, encode_dbf_counters(memo ? kDbfVersionWithMemo : kDbfVersion, record_count));
-  put_u16(b, 8, static_cast<std::uint32_t>(header_length));
-  put_u16(b, 10, record_length);
+  io::put_u16(&b[8], static_cast<std::uint16_t>(header_length));
+  io::put_u16(&b[10], static_cast<std::uint16_t>(record_length));
   std::size_t at = kDbfPrefixSize;
   for (const Field& f : fields) {
     b.replace(at, f.name.size(), f.name);

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "runtime/error/error.hpp"
+#include "runtime/io/little_endian.hpp"
 
 namespace kelv::rt {
 namespace {
@@ -17,14 +18,14 @@ constexpr std::size_t kMaxMemo = 16u << 20;
 }
 
 std::uint32_t read_next_free(io::File& file, const std::string& path) {
-  unsigned char b[4];
+  char b[4];
   if (file.read_at(0, b, 4) != 4) damaged(path, "header block too short");
-  return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+  return io::get_u32(b);
 }
 
 std::string encode_header(std::uint32_t next_free) {
   std::string block(kDbtBlockSize, '\0');
-  for (int i = 0; i < 4; ++i) block[i] = static_cast<char>((next_free >> (8 * i)) & 0xFF);
+  io::put_u32(block.data(), next_free);
   block[16] = 0x03;  // dBASE III
   return block;
 }
@@ -88,8 +89,9 @@ std::string DbtMemoFile::write(std::string_view text) {
   data.resize((data.size() + kDbtBlockSize - 1) / kDbtBlockSize * kDbtBlockSize, '\0');
   file_->write_at(static_cast<std::uint64_t>(block) * kDbtBlockSize, data.data(), data.size());
   const std::uint32_t next = block + static_cast<std::uint32_t>(data.size() / kDbtBlockSize);
-  const std::string header = encode_header(next).substr(0, 4);
-  file_->write_at(0, header.data(), header.size());
+  char next_free[4];
+  io::put_u32(next_free, next);
+  file_->write_at(0, next_free, sizeof next_free);
   next_free_ = next;
   std::string pointer = std::to_string(block);
   return std::string(10 - pointer.size(), ' ') + pointer;
