@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/dos_shell.hpp"
+#include "errors/errors.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/keyboard/key_codes.hpp"
 #include "shell_fixture.hpp"
@@ -81,6 +82,17 @@ TEST_F(DosShellTest, ProgramThatCannotStartRaisesAMiscellaneousError) {
     EXPECT_EQ(e.info().dos_error, 5) << "access denied";
   }
   EXPECT_FALSE(t.terminal.suspended());
+}
+
+TEST_F(DosShellTest, ProgramThatCannotStartShowsTheDosErrorAndEndsAfterAKey) {
+  start();
+  errors::ERRORSYS(app);
+  app.env.set("COMSPEC", script("NOEXEC.SH", fs::perms::owner_read | fs::perms::owner_write));
+  t.terminal.type({'k'});
+  EXPECT_THROW(DOS_SHELL(app), rt::ProgramEnd);
+  EXPECT_EQ(t.terminal.text(), "5");
+  EXPECT_EQ(t.terminal.keys_left(), 0u) << "the key was waited for";
+  EXPECT_EQ(app.screen.cursor_row(), 1) << "the shell's prompt comes on a fresh line";
 }
 
 }  // namespace

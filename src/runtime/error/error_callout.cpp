@@ -10,6 +10,7 @@ bool ErrorCallout::answer(const Error& error) {
     case ErrorKind::Open:
       return yes;
     default:
+      if (end_) end_(1);
       throw ProgramEnd{1};
   }
 }

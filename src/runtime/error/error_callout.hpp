@@ -35,7 +35,12 @@ class ErrorCallout {
   ErrorCallout(const ErrorCallout&) = delete;
   ErrorCallout& operator=(const ErrorCallout&) = delete;
 
-  void install(ErrorHandler handler) { handler_ = std::move(handler); }
+  // `end` is the quit service the call-out ends the program with (it must throw
+  // ProgramEnd); without one ProgramEnd is thrown as it stands.
+  void install(ErrorHandler handler, std::function<void(int status)> end = {}) {
+    handler_ = std::move(handler);
+    end_ = std::move(end);
+  }
   bool installed() const { return static_cast<bool>(handler_); }
 
   // Runs op() as one operation called from `where`; true when it completed, false when
@@ -70,6 +75,7 @@ class ErrorCallout {
   bool answer(const Error& error);
 
   ErrorHandler handler_;
+  std::function<void(int status)> end_;
   int depth_ = 0;
 };
 
