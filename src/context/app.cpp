@@ -17,7 +17,8 @@ App::App(Platform platform)
       menu(screen, keyboard, modes),
       picks(screen, keyboard),
       sound(clock, [this] { terminal.bell(); }),
-      ui(ui::Services{screen, keyboard, reader, menu, sound}) {
+      ui(ui::Services{screen, keyboard, reader, menu, sound}),
+      vars(g, ui) {
   pc->record_events(false);
   // VIDEO("ON") tells the screen services where it put the cursor back.
   video.cursor_moved = [this](int row, int column) { screen.set_cursor(row, column); };
