@@ -69,6 +69,8 @@ void NO_ESC(ctx::App&) {}
 void MAINMENU(ctx::App& app) {
   ctx::Globals& g = app.g;
   ctx::MenuState& m = app.menu_state;
+  const ctx::PrivateFrame menu_variables(
+      app.vars, {{"FILL_SCRN", &m.fill_scrn}, {"BANNER", &m.banner}, {"SCREEN", &m.screen}});
   if (g.scr_blank) video_switch(app, "OFF");
   m.banner = "Kelvara! Pro v3.55";
   draw_main_screen(app);

@@ -18,6 +18,7 @@ App::App(Platform platform)
       picks(screen, keyboard),
       sound(clock, [this] { terminal.bell(); }),
       ui(ui::Services{screen, keyboard, reader, menu, sound}),
+      vars(g, ui),
       areas(&errors) {
   files.report_to(&errors);
   pc->record_events(false);

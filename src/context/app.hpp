@@ -7,9 +7,9 @@
 #include <string>
 
 #include "context/globals.hpp"
+#include "context/variables.hpp"
 #include "runtime/clock/clock.hpp"
 #include "runtime/error/error_callout.hpp"
-#include "runtime/expr/scope.hpp"
 #include "runtime/fs/dos_files.hpp"
 #include "runtime/fs/environment.hpp"
 #include "runtime/input/input_modes.hpp"
@@ -40,7 +40,7 @@ struct Platform {
   video::pc::AdapterKind adapter; // the emulated display card
 };
 
-// Variables that live while the main menu runs.
+// Variables that live while the main menu runs (its private frame binds them).
 struct MenuState {
   std::string fill_scrn;  // image of rows 3-21 right after the main screen was drawn
   std::string banner;
@@ -76,10 +76,9 @@ class App {
   rt::PickList picks;
   rt::Sound sound;
   ui::Toolkit ui;
-  // The variables that expression texts set on work areas name (the group filter's
-  // group_open); made by the procedure that first sets such a text, kept to the end;
-  // declared before the areas so that it outlives their filters.
-  std::unique_ptr<rt::expr::Scope> filter_variables;
+  // Every variable name of expressions and procedures; declared before the areas, so
+  // that it outlives the filters that read through it.
+  Variables vars;
   rt::WorkAreas areas;
 };
 

@@ -21,11 +21,12 @@ struct MainMenuTest : ShellTest {
       shot = app.screen.dump();
       shown = t.terminal.text();
       first_line = row(10);
+      menu_screen = app.vars.get("SCREEN").as_text();
     });
   }
   // From the menu bar's first prompt to the quit menu.
   static std::vector<int> to_quit_menu() { return {kLeft, kEnter}; }
-  std::string waiting, shot, shown, first_line;
+  std::string waiting, shot, shown, first_line, menu_screen;
 };
 
 std::string golden(const std::string& name) {
@@ -50,6 +51,8 @@ TEST_F(MainMenuTest, MainScreenMatchesItsGoldenDump) {
   EXPECT_EQ(app.menu_state.banner, "Kelvara! Pro v3.55");
   EXPECT_EQ(app.menu_state.screen, "kelvscrn");
   EXPECT_EQ(app.menu_state.fill_scrn.size(), 19u * 80 * 2);
+  EXPECT_EQ(menu_screen, "kelvscrn") << "SCREEN is visible while the menu runs";
+  EXPECT_EQ(app.vars.type("SCREEN"), rt::ValueType::Undefined) << "and only then";
   EXPECT_EQ(app.screen.at(5, 1).attr, 0x0F) << "work area in W+/N";
   EXPECT_EQ(app.screen.at(1, 0).attr, 0x4F) << "menu bar row in MAINCOLOR";
 }

@@ -21,6 +21,8 @@ class VariableWatch final : public Scope {
   // The current values of every variable bound so far, as one text; equal texts mean
   // equal values.
   std::string fingerprint() const;
+  // Whether any variable was bound; known without reading one, which may not exist yet.
+  bool watches_any() const { return !bound_.empty(); }
 
  private:
   Scope& variables_;

@@ -1,5 +1,7 @@
 #include "runtime/value/date.hpp"
 
+#include <cstdio>
+
 namespace kelv::rt {
 
 // Fliegel and Van Flandern's integer conversion between Gregorian dates and day numbers.
@@ -21,6 +23,14 @@ CalendarDate Date::calendar() const {
   return {.year = 100 * b + d - 4800 + m / 10,
           .month = m + 3 - 12 * (m / 10),
           .day = e - (153 * m + 2) / 5 + 1};
+}
+
+std::string stored_text(Date date) {
+  if (date.blank()) return std::string(8, ' ');
+  const CalendarDate c = date.calendar();
+  char digits[9];
+  std::snprintf(digits, sizeof digits, "%04d%02d%02d", c.year, c.month, c.day);
+  return digits;
 }
 
 }  // namespace kelv::rt

@@ -5,6 +5,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <string>
 
 namespace kelv::rt {
 
@@ -39,5 +40,8 @@ class Date {
   constexpr explicit Date(std::int32_t n) : day_(n) {}
   std::int32_t day_ = 0;
 };
+
+// The date as a D field stores it: YYYYMMDD, eight blanks for the blank date.
+std::string stored_text(Date date);
 
 }  // namespace kelv::rt

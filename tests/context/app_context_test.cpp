@@ -3,7 +3,7 @@
 #include "support/test_app.hpp"
 #include "video/video.hpp"
 
-namespace kelv::app {
+namespace kelv::ctx {
 namespace {
 
 TEST(AppContext, ScreenReachesTheTerminalAndDosStandsWhereTheProgramStarted) {
@@ -16,4 +16,4 @@ TEST(AppContext, ScreenReachesTheTerminalAndDosStandsWhereTheProgramStarted) {
 }
 
 }  // namespace
-}  // namespace kelv::app
+}  // namespace kelv::ctx
