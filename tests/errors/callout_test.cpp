@@ -10,6 +10,7 @@
 #include "data/data_fixture.hpp"
 #include "data/frequency_indexes.hpp"
 #include "data/frequency_table.hpp"
+#include "context/variables.hpp"
 #include "errors/errors.hpp"
 #include "runtime/printer/printer_output.hpp"
 
@@ -71,6 +72,23 @@ TEST_F(CalloutTest, DamagedIndexEndsWithCodeFiveAtTheProceduresLine) {
   EXPECT_THROW(data::open_indexes(app), rt::ProgramEnd);
   EXPECT_EQ(row0(), "KELVARA! Error Code 5 " +
                         std::to_string(line_of("src/data/frequency_indexes.cpp", "area.set_indexes(app.fs, open_specs(app))")));
+}
+
+TEST_F(CalloutTest, UndefinedVariableInAFilterEndsWithCodeTwoAtTheMovingLine) {
+  write_table("KELV.MDF", {{"POLICE", "CITY"}});
+  data::open_frequency_table(app);
+  rt::WorkArea& area = app.areas.current();
+  {
+    // FIELD_SRCH is a private variable of its procedure: gone once that returns.
+    std::string field_srch = "CITY";
+    ctx::PrivateFrame search(app.vars, {{"FIELD_SRCH", &field_srch}});
+    area.set_filter_text("group=field_srch", &app.vars);
+    area.go_top();
+    EXPECT_FALSE(area.eof());
+  }
+  const int line = __LINE__ + 1;
+  EXPECT_THROW(area.go_top(), rt::ProgramEnd);
+  EXPECT_EQ(row0(), "KELVARA! Error Code 2 " + std::to_string(line));
 }
 
 // Takes nothing at its first two writes, then everything.
