@@ -1,7 +1,7 @@
 // MAKETEMP: a new, empty frequency table made from a structure table.
 #include "data/data.hpp"
 #include "data/frequency_layout.hpp"
-#include "data/frequency_table.hpp"
+#include "data/frequency_file.hpp"
 #include "runtime/table/structure_table.hpp"
 
 namespace kelv::data {
