@@ -36,7 +36,7 @@ void banner_box(ctx::App& app) {
   const ctx::Globals& g = app.g;
   app.ui.POPMENU({"                                ", "    Radio Frequency Database    ",
                   "   For The Demanding Listener   ", "                                "},
-                 g.shadow, g.menucolor, "mainhold", {ui::Value(std::string("mainhold"))});
+                 g.shadow, g.menucolor, "mainhold", {rt::Arg(std::string("mainhold"))});
 }
 
 int menu_bar(ctx::App& app, int& choice) {

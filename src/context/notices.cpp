@@ -4,7 +4,7 @@ namespace kelv::ctx {
 
 namespace {
 
-std::string answer(const ui::Value& v) {
+std::string answer(const rt::Arg& v) {
   const auto* text = std::get_if<std::string>(&v);
   return text ? *text : std::string();
 }
