@@ -28,4 +28,9 @@ std::string ask(ctx::App& app, std::string_view text, const std::string& preset,
   return answer(app.ui.POPONE(text, preset, row, app.g.shadow, app.g.menucolor, hold));
 }
 
+void message_box(ctx::App& app, const std::vector<std::string>& lines, std::string_view hold) {
+  // A hold array whose first element is a text is what turns the menu into a box.
+  app.ui.POPMENU(lines, app.g.shadow, app.g.menucolor, hold, {rt::Arg(std::string("HOLD"))});
+}
+
 }  // namespace kelv::ctx
