@@ -1,5 +1,6 @@
 #include "app/dos_shell.hpp"
 #include "app/program.hpp"
+#include "context/notices.hpp"
 #include "context/services.hpp"
 #include "runtime/keyboard/key_codes.hpp"
 #include "video/video.hpp"
@@ -33,10 +34,10 @@ void draw_main_screen(ctx::App& app) {
 }
 
 void banner_box(ctx::App& app) {
-  const ctx::Globals& g = app.g;
-  app.ui.POPMENU({"                                ", "    Radio Frequency Database    ",
-                  "   For The Demanding Listener   ", "                                "},
-                 g.shadow, g.menucolor, "mainhold", {ui::Value(std::string("mainhold"))});
+  ctx::message_box(app,
+                   {"                                ", "    Radio Frequency Database    ",
+                    "   For The Demanding Listener   ", "                                "},
+                   "mainhold");
 }
 
 int menu_bar(ctx::App& app, int& choice) {

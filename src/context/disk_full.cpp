@@ -1,11 +1,12 @@
 #include "context/services.hpp"
 
+#include "context/notices.hpp"
+
 namespace kelv::ctx {
 
 void DISKFULL(App& app) {
   app.sound.tone(200, 3);
-  app.ui.POPONE("Disk Full", std::string(), 9, app.g.shadow, app.g.menucolor, "new_hold",
-                std::string(), 3.0);
+  timed_notice(app, "Disk Full", 9, "new_hold", 3);
 }
 
 }  // namespace kelv::ctx

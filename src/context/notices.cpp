@@ -4,7 +4,7 @@ namespace kelv::ctx {
 
 namespace {
 
-std::string answer(const ui::Value& v) {
+std::string answer(const rt::Arg& v) {
   const auto* text = std::get_if<std::string>(&v);
   return text ? *text : std::string();
 }
@@ -26,6 +26,11 @@ std::string ask(ctx::App& app, std::string_view text, int width, int row, std::s
 std::string ask(ctx::App& app, std::string_view text, const std::string& preset, int row,
                 std::string_view hold) {
   return answer(app.ui.POPONE(text, preset, row, app.g.shadow, app.g.menucolor, hold));
+}
+
+void message_box(ctx::App& app, const std::vector<std::string>& lines, std::string_view hold) {
+  // A hold array whose first element is a text is what turns the menu into a box.
+  app.ui.POPMENU(lines, app.g.shadow, app.g.menucolor, hold, {rt::Arg(std::string("HOLD"))});
 }
 
 }  // namespace kelv::ctx

@@ -1,9 +1,10 @@
 #pragma once
-// The forms of POPONE box the procedures show, by what they do, all in MENUCOLOR with
-// shadow SHADOW.
+// The forms of POPONE box the procedures show, by what they do, and POPMENU's message
+// box, all in MENUCOLOR with shadow SHADOW.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "context/app.hpp"
 
@@ -18,5 +19,7 @@ std::string ask(ctx::App& app, std::string_view text, int width, int row, std::s
 // An input box preset to `preset`.
 std::string ask(ctx::App& app, std::string_view text, const std::string& preset, int row,
                 std::string_view hold);
+// The lines in a framed box centred on the screen, left standing; returns at once.
+void message_box(ctx::App& app, const std::vector<std::string>& lines, std::string_view hold);
 
 }  // namespace kelv::ctx

@@ -3,6 +3,7 @@
 #include <source_location>
 
 #include "context/attempt.hpp"
+#include "context/notices.hpp"
 #include "context/services.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/memvar/memory_file.hpp"
@@ -82,8 +83,7 @@ void SAVE_SET(App& app) {
   for (std::size_t i = 0; i < std::size(texts); ++i)
     vars.push_back({"VAR" + std::to_string(i + 2), rt::Value::text(*texts[i])});
 
-  app.ui.POPONE("Saving Set-up", std::string(), 9, g.shadow, g.menucolor, "grp_hold", std::string(),
-                std::string());
+  notice(app, "Saving Set-up", 9, "grp_hold");
   attempt(app, [&] { rt::memvar::save(app.fs, app.files.host_path(kSettingsFile, "SAVE"), vars, "VAR"); });
   app.keyboard.inkey(2);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "context/app.hpp"
+#include "runtime/value/arg.hpp"
 
 namespace kelv::data {
 
@@ -27,7 +28,7 @@ void KELV_NDX(ctx::App& app);
 void GRP_OPEN(ctx::App& app);
 // True when every name is a text naming an existing file; false at the first that is
 // not a text or names none; true with no names.
-bool FILES(ctx::App& app, const std::vector<ui::Value>& names);
+bool FILES(ctx::App& app, const std::vector<rt::Arg>& names);
 
 // The order (1 to 6) whose index a search or query on `field` uses: agency_nam 1,
 // frequency 2, callsign 3, city 4, group 5, position 6 (any case); any other field 1.

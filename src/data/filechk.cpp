@@ -5,6 +5,7 @@
 #include "context/notices.hpp"
 #include "data/data.hpp"
 #include "data/frequency_indexes.hpp"
+#include "data/frequency_file.hpp"
 #include "data/frequency_table.hpp"
 
 namespace kelv::data {
@@ -68,7 +69,7 @@ void FILECHK(ctx::App& app) {
   } else {
     open_indexes(app);
   }
-  add_placeholder_if_empty(app);
+  add_placeholder_if_empty(app.areas.area('A'));
   app.g.s_found = true;
   codes::CODEHELP(app);
 }

@@ -3,8 +3,8 @@
 
 namespace kelv::data {
 
-bool FILES(ctx::App& app, const std::vector<ui::Value>& names) {
-  for (const ui::Value& name : names) {
+bool FILES(ctx::App& app, const std::vector<rt::Arg>& names) {
+  for (const rt::Arg& name : names) {
     const auto* text = std::get_if<std::string>(&name);
     if (!text || !app.files.file_exists(*text)) return false;
   }

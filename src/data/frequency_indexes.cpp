@@ -1,8 +1,8 @@
 #include "context/attempt.hpp"
 #include "data/frequency_indexes.hpp"
 
+#include "data/frequency_file.hpp"
 #include "data/frequency_layout.hpp"
-#include "data/frequency_table.hpp"
 #include "runtime/table/area_indexes.hpp"
 
 namespace kelv::data {

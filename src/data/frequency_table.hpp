@@ -1,19 +1,36 @@
 #pragma once
-// Opening the frequency table and the rule that it is never left without records.
+// The operations on a frequency table that need no screen, shared by the procedures and
+// kelvtool: the fields they work on, the placeholder record that keeps a table from
+// being empty, the record version and the pack. Each finds the fields it needs before
+// it changes anything, so a table that is not a frequency table is refused as it was
+// found. No program context here: kelvtool includes this header.
 
-#include "context/app.hpp"
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "runtime/table/work_area.hpp"
 
 namespace kelv::data {
 
-// Selects work area A and opens the table DBFFILE there (replacing what was open),
-// without indexes. Raises the table service's error when it is not a table.
-void open_frequency_table(ctx::App& app);
+// The index of field `name` of the table open in `area`; a Database error naming the
+// table ("not a frequency table: no field NAME") when it has none.
+std::size_t frequency_field(const rt::WorkArea& area, std::string_view name);
 
-// When the table in work area A holds no record, appends the blank placeholder record
-// with VERSION "3.50". A table with records is left alone.
-void add_placeholder_if_empty(ctx::App& app);
+// The fields of a sequential file's line, in their order, as field indexes.
+std::vector<std::size_t> sequential_fields(const rt::WorkArea& area);
 
-// The host path of a DOS name, with the table service's open error when it cannot be.
-std::string host(ctx::App& app, const std::string& dos_name);
+// When the table holds no record, appends the blank placeholder record with VERSION
+// "3.50" and stands on it; a table with records is left alone.
+void add_placeholder_if_empty(rt::WorkArea& area);
+
+// VERSION "3.50" in every record, whatever the order and filter; the cursor stays.
+void stamp_version(rt::WorkArea& area);
+
+// The pack of a frequency table: with more than one record (deleted ones included),
+// stores every FREQUENCY without its surrounding blanks (left-aligned) and removes the
+// records marked deleted; a lone record stays as it is, deleted or not. Then the
+// placeholder when no record is left. The index files are the caller's to rebuild.
+void pack_frequency_table(rt::WorkArea& area);
 
 }  // namespace kelv::data

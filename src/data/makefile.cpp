@@ -3,6 +3,7 @@
 #include "context/notices.hpp"
 #include "data/data.hpp"
 #include "data/frequency_indexes.hpp"
+#include "data/frequency_file.hpp"
 #include "data/frequency_table.hpp"
 #include "runtime/fs/dos_name.hpp"
 #include "runtime/value/trim.hpp"
@@ -61,8 +62,9 @@ void MAKEFILE(ctx::App& app, const std::string* name) {
   app.areas.close_all();
   MAKETEMP(app, file);
   g.s_found = true;
-  app.areas.select('A').open(app.fs, host(app, file));
-  add_placeholder_if_empty(app);
+  rt::WorkArea& area = app.areas.select('A');
+  area.open(app.fs, host(app, file));
+  add_placeholder_if_empty(area);
 
   g.inuse = base + ".MDF";
   g.dbffile = file;

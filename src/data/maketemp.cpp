@@ -2,7 +2,7 @@
 #include "context/attempt.hpp"
 #include "data/data.hpp"
 #include "data/frequency_layout.hpp"
-#include "data/frequency_table.hpp"
+#include "data/frequency_file.hpp"
 #include "runtime/table/structure_table.hpp"
 
 namespace kelv::data {

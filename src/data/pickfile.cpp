@@ -3,6 +3,7 @@
 #include "context/notices.hpp"
 #include "data/data.hpp"
 #include "data/frequency_indexes.hpp"
+#include "data/frequency_file.hpp"
 #include "data/frequency_table.hpp"
 #include "runtime/fs/dos_name.hpp"
 #include "runtime/keyboard/key_codes.hpp"
@@ -21,14 +22,15 @@ void open_chosen(ctx::App& app, const std::string& name) {
   g.group_open = "";
   ctx::notice(app, "Opening " + rt::dos_upper(name), 9, "new_hold");
 
-  app.areas.current().open(app.fs, host(app, g.dbffile));
+  rt::WorkArea& area = app.areas.current();
+  area.open(app.fs, host(app, g.dbffile));
   if (!indexes_fit(app)) {
     ctx::notice(app, "Index(s) File Missing... Reindexing", 13, "errhold");
     KELV_NDX(app);
   } else {
     open_indexes(app);
   }
-  add_placeholder_if_empty(app);
+  add_placeholder_if_empty(area);
 }
 
 [[noreturn]] void abort_program(ctx::App& app) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/frequency_layout.hpp"
+#include "data/frequency_table.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/expr/record_key.hpp"
 #include "runtime/io/file_system.hpp"
@@ -55,27 +56,6 @@ class Progress {
   bool used_ = false;
 };
 
-std::size_t field_of(const rt::WorkArea& area, std::string_view name) {
-  const int i = area.field_index(name);
-  if (i < 0)
-    rt::raise({.kind = rt::ErrorKind::Database,
-               .description = "not a frequency table: no field " + std::string(name), .operation = "USE",
-               .values = {area.table().path()}});
-  return static_cast<std::size_t>(i);
-}
-
-std::vector<std::size_t> sequential_fields(const rt::WorkArea& area) {
-  std::vector<std::size_t> out;
-  for (std::string_view name : data::kSequentialFields) out.push_back(field_of(area, name));
-  return out;
-}
-
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
 void import_text(const std::string& text, const std::string& table) {
   rt::io::FileSystem& fs = rt::io::host_file_system();
   // Refuse before the new table replaces anything.
@@ -85,10 +65,8 @@ void import_text(const std::string& text, const std::string& table) {
   rt::WorkArea area('D');
   area.create(fs, table, data::frequency_fields());
   Progress progress("import");
-  rt::append_from_delimited(area, sequential_fields(area), fs, text, progress.callback());
-  area.go_top();
-  area.replace_all(field_of(area, "VERSION"),
-                   [](std::string_view) { return std::string(data::kCurrentVersion); });
+  rt::append_from_delimited(area, data::sequential_fields(area), fs, text, progress.callback());
+  data::stamp_version(area);
   area.close();
 }
 
@@ -97,7 +75,7 @@ void export_text(const std::string& table, const std::string& text) {
   rt::WorkArea area('D');
   area.open(fs, table, false);
   Progress progress("export");
-  rt::copy_to_delimited(area, sequential_fields(area), fs, text, progress.callback());
+  rt::copy_to_delimited(area, data::sequential_fields(area), fs, text, progress.callback());
 }
 
 void reindex(rt::WorkArea& area) {
@@ -113,14 +91,7 @@ void reindex_table(const std::string& table) {
 void pack_table(const std::string& table) {
   rt::WorkArea area('A');
   area.open(rt::io::host_file_system(), table);
-  if (area.reccount() > 1) {
-    area.replace_all(field_of(area, "FREQUENCY"), [](std::string_view f) { return trimmed(f); });
-    area.pack();
-  }
-  if (area.reccount() == 0) {
-    area.append_blank();
-    area.replace(field_of(area, "VERSION"), data::kCurrentVersion);
-  }
+  data::pack_frequency_table(area);
   reindex(area);
 }
 

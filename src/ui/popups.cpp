@@ -7,7 +7,7 @@
 namespace kelv::ui {
 
 Toolkit::Box Toolkit::menu_box(const std::vector<std::string>& items) const {
-  int wide = LONG(std::vector<Value>(items.begin(), items.end()));
+  int wide = LONG(std::vector<rt::Arg>(items.begin(), items.end()));
   int size = int(items.size());
   int top = int(std::trunc((24.0 - size) / 2 - 1));
   int left = (80 - wide) / 2;
@@ -34,9 +34,9 @@ int Toolkit::POPMENU(const std::vector<std::string>& items, std::string_view sha
   return result;
 }
 
-Value Toolkit::POPMENU(const std::vector<std::string>& items, std::string_view shadow,
-                       std::string_view color, std::string_view hold,
-                       const std::vector<Value>& hold_array) {
+rt::Arg Toolkit::POPMENU(const std::vector<std::string>& items, std::string_view shadow,
+                         std::string_view color, std::string_view hold,
+                         const std::vector<rt::Arg>& hold_array) {
   if (hold_array.empty() || !std::holds_alternative<std::string>(hold_array.front()))
     return double(POPMENU(items, shadow, color, hold));
   Box b = menu_box(items);
@@ -50,26 +50,26 @@ std::optional<int> Toolkit::ret_val() const {
   return *waiting_menus_.back();
 }
 
-Value Toolkit::POPONE(std::string_view text, const Value& field, int row, std::string_view shadow,
-                      std::string_view color, std::string_view hold, const Value& seventh) {
+rt::Arg Toolkit::POPONE(std::string_view text, const rt::Arg& field, int row, std::string_view shadow,
+                        std::string_view color, std::string_view hold, const rt::Arg& seventh) {
   return popone(text, field, row, shadow, color, hold, 7, std::string(), true);
 }
 
-Value Toolkit::POPONE(std::string_view text, const Value& field, int row, std::string_view shadow,
-                      std::string_view color, std::string_view hold, const Value& seventh,
-                      const Value& delay) {
+rt::Arg Toolkit::POPONE(std::string_view text, const rt::Arg& field, int row, std::string_view shadow,
+                        std::string_view color, std::string_view hold, const rt::Arg& seventh,
+                        const rt::Arg& delay) {
   return popone(text, field, row, shadow, color, hold, 8, delay, true);
 }
 
-Value Toolkit::POPONE(std::string_view text, const Value& field, int row, std::string_view shadow,
-                      std::string_view color, std::string_view hold, const Value& seventh,
-                      const Value& delay, bool clear) {
+rt::Arg Toolkit::POPONE(std::string_view text, const rt::Arg& field, int row, std::string_view shadow,
+                        std::string_view color, std::string_view hold, const rt::Arg& seventh,
+                        const rt::Arg& delay, bool clear) {
   return popone(text, field, row, shadow, color, hold, 9, delay, clear);
 }
 
-Value Toolkit::popone(std::string_view text, const Value& field, int row, std::string_view shadow,
-                      std::string_view color, std::string_view hold, int args, const Value& delay,
-                      bool clear) {
+rt::Arg Toolkit::popone(std::string_view text, const rt::Arg& field, int row, std::string_view shadow,
+                        std::string_view color, std::string_view hold, int args, const rt::Arg& delay,
+                        bool clear) {
   rt::Screen& screen = s_.screen;
   screen.show_cursor(false);
   int top = row, bottom = row + 2;

@@ -3,12 +3,11 @@
 // remember what they covered, clearing, centred text, messages, the pop-up menus and
 // one-line boxes. The procedures keep their names and positional arguments; optional
 // trailing arguments are overloads, and texts or numbers the callers may pass in one
-// place are a Value. The toolkit checks nothing: callers keep rectangles on the screen.
+// place are an rt::Arg. The toolkit checks nothing: callers keep rectangles on the screen.
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "runtime/input/menu.hpp"
@@ -16,12 +15,10 @@
 #include "runtime/keyboard/keyboard.hpp"
 #include "runtime/screen/screen.hpp"
 #include "runtime/sound/sound.hpp"
+#include "runtime/value/arg.hpp"
 #include "ui/held_windows.hpp"
 
 namespace kelv::ui {
-
-// A text, a number or a logical, as the procedures pass them.
-using Value = std::variant<std::string, double, bool>;
 
 struct Services {
   rt::Screen& screen;
@@ -63,7 +60,7 @@ class Toolkit {
   // Enter). Returns "".
   std::string FORCE_13();
   // The length of the longest text in array (other elements skipped); 0 with none.
-  static int LONG(const std::vector<Value>& array);
+  static int LONG(const std::vector<rt::Arg>& array);
   // Tone 2000 Hz for 0.3 ticks and the standing notice "Operation Successful... Press
   // Any Key To Continue" at row 9 under "error", waiting delay seconds for a key (0: until
   // one comes). menu_color and shadow are MENUCOLOR and SHADOW. Returns "".
@@ -75,27 +72,27 @@ class Toolkit {
               std::string_view color, std::string_view hold);
   // With a hold array whose first element is a text: the items as a message box left
   // standing (entry, screen and colour), returning "" at once. Other arrays: a menu.
-  Value POPMENU(const std::vector<std::string>& items, std::string_view shadow,
-                std::string_view color, std::string_view hold, const std::vector<Value>& hold_array);
+  rt::Arg POPMENU(const std::vector<std::string>& items, std::string_view shadow,
+                  std::string_view color, std::string_view hold, const std::vector<rt::Arg>& hold_array);
 
   // The one-line box at row: a prompt with an input field when field is a number n (n
   // blanks) or a non-empty text (its start), else a notice. Six or seven arguments:
   // the box is taken away before it returns; the result is the field's value at full
   // width, or "" for a notice.
-  Value POPONE(std::string_view text, const Value& field, int row, std::string_view shadow,
-               std::string_view color, std::string_view hold, const Value& seventh = std::string());
+  rt::Arg POPONE(std::string_view text, const rt::Arg& field, int row, std::string_view shadow,
+                 std::string_view color, std::string_view hold, const rt::Arg& seventh = std::string());
   // Eight arguments. A notice with a numeric delay waits that many seconds for a key (0:
   // until one comes) and returns its code, 0 on time-out; with any other delay it
   // returns at once the colour string in force before the box. Both leave the box
   // standing in its colour and release its entry. An input box behaves as with six.
-  Value POPONE(std::string_view text, const Value& field, int row, std::string_view shadow,
-               std::string_view color, std::string_view hold, const Value& seventh,
-               const Value& delay);
+  rt::Arg POPONE(std::string_view text, const rt::Arg& field, int row, std::string_view shadow,
+                 std::string_view color, std::string_view hold, const rt::Arg& seventh,
+                 const rt::Arg& delay);
   // Nine arguments: as six, but with clear false the box stays standing in its colour
   // (entry released) instead of being taken away.
-  Value POPONE(std::string_view text, const Value& field, int row, std::string_view shadow,
-               std::string_view color, std::string_view hold, const Value& seventh,
-               const Value& delay, bool clear);
+  rt::Arg POPONE(std::string_view text, const rt::Arg& field, int row, std::string_view shadow,
+                 std::string_view color, std::string_view hold, const rt::Arg& seventh,
+                 const rt::Arg& delay, bool clear);
 
   // TEMPCOLOR: the colour string replaced by the last CLS that named a colour.
   const std::string& tempcolor() const { return tempcolor_; }
@@ -110,9 +107,9 @@ class Toolkit {
   struct Box {
     int top, left, bottom, right;
   };
-  Value popone(std::string_view text, const Value& field, int row, std::string_view shadow,
-               std::string_view color, std::string_view hold, int args, const Value& delay,
-               bool clear);
+  rt::Arg popone(std::string_view text, const rt::Arg& field, int row, std::string_view shadow,
+                 std::string_view color, std::string_view hold, int args, const rt::Arg& delay,
+                 bool clear);
   Box menu_box(const std::vector<std::string>& items) const;
 
   Services s_;

@@ -70,9 +70,9 @@ std::string Toolkit::FORCE_13() {
   return "";
 }
 
-int Toolkit::LONG(const std::vector<Value>& array) {
+int Toolkit::LONG(const std::vector<rt::Arg>& array) {
   int longest = 0;
-  for (const Value& v : array)
+  for (const rt::Arg& v : array)
     if (const auto* text = std::get_if<std::string>(&v)) longest = std::max(longest, int(text->size()));
   return longest;
 }

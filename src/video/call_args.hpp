@@ -8,10 +8,11 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/value/arg.hpp"
+
 namespace kelv::video {
 
-using Arg = std::variant<std::string, double, bool>;
-using Args = std::vector<Arg>;
+using Args = std::vector<rt::Arg>;
 
 // No result set: the caller gets the run time's empty value.
 struct Empty {

@@ -3,8 +3,8 @@
 
 #include "context/services.hpp"
 #include "data/data.hpp"
+#include "data/frequency_file.hpp"
 #include "data/frequency_indexes.hpp"
-#include "data/frequency_table.hpp"
 #include "data_fixture.hpp"
 #include "room_limited_fs.hpp"
 #include "runtime/error/error.hpp"

@@ -1,5 +1,5 @@
 #include "data/data.hpp"
-#include "data/frequency_table.hpp"
+#include "data/frequency_file.hpp"
 #include "data_fixture.hpp"
 
 namespace kelv::test {
@@ -11,7 +11,7 @@ TEST_F(Files, TrueOnlyWhenEveryArgumentIsATextNamingAFile) {
   write_table("KELV.MDF");
   std::filesystem::create_directories(t.file("SUB"));
   const std::string there = "KELV.MDF", missing = "NONE.MDF";
-  const std::vector<std::pair<std::vector<ui::Value>, bool>> cases = {
+  const std::vector<std::pair<std::vector<rt::Arg>, bool>> cases = {
       {{}, true},
       {{there}, true},
       {{std::string("kelv.mdf"), std::string("C:\\RADIO\\KELV.MDF")}, true},

@@ -1,5 +1,5 @@
 #include "data/data.hpp"
-#include "data/frequency_table.hpp"
+#include "data/frequency_file.hpp"
 #include "data_fixture.hpp"
 #include "runtime/value/trim.hpp"
 #include "runtime/keyboard/key_codes.hpp"

@@ -9,7 +9,7 @@
 #include "data/data.hpp"
 #include "data/data_fixture.hpp"
 #include "data/frequency_indexes.hpp"
-#include "data/frequency_table.hpp"
+#include "data/frequency_file.hpp"
 #include "context/variables.hpp"
 #include "errors/errors.hpp"
 #include "runtime/printer/printer_output.hpp"
@@ -49,7 +49,7 @@ TEST_F(CalloutTest, FailingOpenEndsWithCodeFourAtTheProceduresLine) {
   app.g.dbffile = "Q:\\KELV.MDF";  // a drive that is not ready
   EXPECT_THROW(data::open_frequency_table(app), rt::ProgramEnd);
   EXPECT_EQ(row0(), "KELVARA! Error Code 4 " +
-                        std::to_string(line_of("src/data/frequency_table.cpp", "app.files.host_path(dos_name)")));
+                        std::to_string(line_of("src/data/frequency_file.cpp", "open(app.fs, host(app, app.g.dbffile))")));
 }
 
 TEST_F(CalloutTest, DamagedIndexEndsWithCodeFiveAtTheProceduresLine) {

@@ -8,12 +8,12 @@ namespace {
 
 using namespace rt::key;
 
-std::string text_of(const Value& v) { return std::get<std::string>(v); }
+std::string text_of(const rt::Arg& v) { return std::get<std::string>(v); }
 
 TEST_F(ToolkitTest, TimedNoticeStandsAndGivesTheKeyOrZero) {
   fill_background();
   s.screen.set_color("W/N");
-  Value r = ui.POPONE("No Matches Found", std::string(), 9, SHADOW, MAINCOLOR, "q_hold", std::string(), 3.0);
+  rt::Arg r = ui.POPONE("No Matches Found", std::string(), 9, SHADOW, MAINCOLOR, "q_hold", std::string(), 3.0);
   EXPECT_EQ(std::get<double>(r), 0);
   EXPECT_EQ(s.clock.elapsed_ms(), 3000);
   EXPECT_EQ(at(9, 30, 20), "╔══════════════════╗");
@@ -36,8 +36,8 @@ TEST_F(ToolkitTest, TimedNoticeStandsAndGivesTheKeyOrZero) {
 TEST_F(ToolkitTest, StandingInputBoxReturnsTheWholeField) {
   s.terminal.type("k9");
   s.terminal.type({kEnter});
-  Value r = ui.POPONE("Enter The Code To Find : ", 10.0, 9, SHADOW, MENUCOLOR, "srchhold", std::string(),
-                      std::string(), false);
+  rt::Arg r = ui.POPONE("Enter The Code To Find : ", 10.0, 9, SHADOW, MENUCOLOR, "srchhold", std::string(),
+                        std::string(), false);
   EXPECT_EQ(text_of(r), "k9        ");
   EXPECT_EQ(at(9, 20, 1), "╔");
   EXPECT_EQ(at(11, 59, 1), "╝");
@@ -55,8 +55,8 @@ TEST_F(ToolkitTest, EscInAnInputBoxActsAsEnter) {
   std::string before = s.screen.save_all();
   for (int first_key : {kEnter, kEsc}) {
     s.terminal.type({first_key});
-    Value r = ui.POPONE("File Already Exists... Over-write ? ", 1.0, 9, SHADOW, MENUCOLOR, "new_hold",
-                        std::string(), std::string());
+    rt::Arg r = ui.POPONE("File Already Exists... Over-write ? ", 1.0, 9, SHADOW, MENUCOLOR, "new_hold",
+                          std::string(), std::string());
     EXPECT_EQ(text_of(r), " ");
     EXPECT_EQ(s.screen.save_all(), before) << "eight arguments with a field take the box away";
     EXPECT_FALSE(s.keyboard.is_bound(kEsc));
@@ -76,7 +76,7 @@ TEST_F(ToolkitTest, HotKeyInAnInputBoxIsToldPopone) {
 
 TEST_F(ToolkitTest, UntimedNoticesReturnAtOnceAndStand) {
   s.screen.set_color("W/N");
-  Value r = ui.POPONE("Saving...", std::string(), 9, SHADOW, MENUCOLOR, "srchhold", std::string(), std::string());
+  rt::Arg r = ui.POPONE("Saving...", std::string(), 9, SHADOW, MENUCOLOR, "srchhold", std::string(), std::string());
   EXPECT_EQ(text_of(r), "W/N") << "the colour in force before the box";
   EXPECT_EQ(at(10, 33, 13), "║ Saving... ║");
   EXPECT_EQ(s.screen.color(), MENUCOLOR);
@@ -145,7 +145,7 @@ TEST_F(ToolkitTest, PopmenuChoiceValueAndRestoredScreen) {
 TEST_F(ToolkitTest, PopmenuMessageBoxStandsWithoutWaiting) {
   std::vector<std::string> lines(4, std::string(32, ' '));
   lines[1] = "      Frequency Manager         ";
-  Value r = ui.POPMENU(lines, SHADOW, MENUCOLOR, "mainhold", {std::string("HOLD")});
+  rt::Arg r = ui.POPMENU(lines, SHADOW, MENUCOLOR, "mainhold", {std::string("HOLD")});
   EXPECT_EQ(text_of(r), "");
   EXPECT_EQ(s.screen.dump(),
             "\n\n\n\n\n\n\n\n\n"

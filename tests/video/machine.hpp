@@ -32,7 +32,7 @@ struct Machine {
   VideoState video;
 };
 
-inline Arg num(double n) { return n; }
-inline Arg txt(const std::string& s) { return s; }
+inline rt::Arg num(double n) { return n; }
+inline rt::Arg txt(const std::string& s) { return s; }
 
 }  // namespace kelv::video::test

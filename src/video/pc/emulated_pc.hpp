@@ -147,8 +147,4 @@ class EmulatedPc {
   std::uint32_t free_limit_ = 0x80000;
 };
 
-// The PC the program runs on: the card KELV_ADAPTER names (VGA by default), DOS over the
-// run time's DOS file layer (which must outlive it), no events recorded.
-std::unique_ptr<EmulatedPc> emulated_pc_from_environment(rt::DosFiles& files);
-
 }  // namespace kelv::video::pc

@@ -1,0 +1,22 @@
+#pragma once
+// The frequency table as the procedures reach it through the program context: the open
+// of DBFFILE in work area A and the host paths of the data files' DOS names. What needs
+// no context is in data/frequency_table.hpp.
+
+#include <source_location>
+#include <string>
+
+#include "context/app.hpp"
+
+namespace kelv::data {
+
+// Selects work area A and opens the table DBFFILE there (replacing what was open),
+// without indexes. Raises the table service's error when it is not a table.
+void open_frequency_table(ctx::App& app);
+
+// The host path of a DOS name, with the table service's open error when it cannot be,
+// reported at the caller's line.
+std::string host(ctx::App& app, const std::string& dos_name,
+                 std::source_location where = std::source_location::current());
+
+}  // namespace kelv::data
