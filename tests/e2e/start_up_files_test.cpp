@@ -20,7 +20,9 @@ struct StartUpFilesTest : ProgramTest {
   void make_table(const std::string& name, bool with_indexes) {
     std::ofstream(folder.file("in.txt")) << "\"Fire Dept\",\"154.430\"\r\n\"Police\",\"155.010\"\r\n";
     ASSERT_EQ(kelvtool("import in.txt " + name), 0);
-    if (with_indexes) ASSERT_EQ(kelvtool("reindex " + name), 0);
+    if (with_indexes) {
+      ASSERT_EQ(kelvtool("reindex " + name), 0);
+    }
     std::filesystem::remove(folder.file("in.txt"));
   }
   int kelvtool(const std::string& args) {
