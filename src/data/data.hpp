@@ -58,4 +58,9 @@ std::string POPDIR(ctx::App& app, const std::string& skeleton, const std::string
 // DOS cannot hold (a dot, path or wildcard, a device, TEMP or TEMPLATE).
 void MAKEFILE(ctx::App& app, const std::string* name = nullptr);
 
+// A comment file name no file in the data directory (DRIVE + PATH) has: the first two
+// characters of INUSE, the time of day as hhmmss and ".CMT" ("KE103045.CMT"); when that
+// name is taken, the next second's.
+std::string GETNAME(ctx::App& app);
+
 }  // namespace kelv::data
