@@ -1,26 +1,13 @@
-// Our tables against ordinary DBF readers and writers: Debian's python3-dbfread and
-// python3-dbf, run by Debian's own /usr/bin/python3 (where those packages install).
+// Our tables against ordinary DBF readers and writers.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "support/python_peer.hpp"
 #include "table_fixture.hpp"
 
 namespace kelv::rt {
 namespace {
 
-const char* const kPython = "/usr/bin/python3";
-
-// Runs a Python script with the folder as its argument; returns what it printed.
-std::string run_python(const test::TempDir& dir, const std::string& script) {
-  test::put_bytes(dir.file("peer.py"), script);
-  const std::string out = dir.file("peer.out");
-  const std::string command = std::string(kPython) + " " + dir.file("peer.py") + " " + dir.path().string() +
-                              " >" + out + " 2>&1";
-  const int rc = std::system(command.c_str());
-  EXPECT_EQ(rc, 0) << test::file_bytes(out);
-  return test::file_bytes(out);
-}
+using test::run_python;
 
 class Interop : public ::testing::Test {
  protected:
