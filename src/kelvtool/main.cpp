@@ -7,6 +7,7 @@
 //   kelvtool seek TABLE ORDER TEXT  records whose key in ORDER (1-6) begins with TEXT
 //   kelvtool query TABLE FILTER  records for which FILTER is true, in order 1
 //   kelvtool check TABLE         exit 0 when the six index files exist and fit the table
+//   kelvtool chirp-export / chirp-import / gqrx-export / gqrx-import: exchange_commands.hpp
 // Paths are host paths. Errors go to stderr with a non-zero exit.
 
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "data/frequency_layout.hpp"
+#include "exchange_commands.hpp"
 #include "data/frequency_table.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/expr/record_key.hpp"
@@ -31,7 +33,8 @@ using namespace kelv;
 
 int usage() {
   std::cerr << "usage: kelvtool import TEXT TABLE | export TABLE TEXT | pack TABLE | info TABLE\n"
-               "       kelvtool reindex TABLE | seek TABLE ORDER TEXT | query TABLE FILTER | check TABLE\n";
+               "       kelvtool reindex TABLE | seek TABLE ORDER TEXT | query TABLE FILTER | check TABLE\n"
+            << tool::kExchangeUsage;
   return 2;
 }
 
@@ -188,6 +191,7 @@ int main(int argc, char** argv) {
     else if (command == "seek" && args.size() == 4) return seek_key(args[1], args[2], args[3]);
     else if (command == "query" && args.size() == 3) query(args[1], args[2]);
     else if (command == "check" && args.size() == 2) return check(args[1]);
+    else if (const std::optional<int> status = tool::run_exchange_command(args)) return *status;
     else return usage();
   } catch (const rt::Error& e) {
     std::cerr << "kelvtool: " << e.what() << "\n";

@@ -1,0 +1,19 @@
+#pragma once
+// One line of a separated text file as the exchange formats write it: fields separated by
+// `separator`, a field in double quotes may hold the separator and doubled quotes.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelv::data {
+
+// The fields of `line`, quotes removed; nothing when a quoted field does not end.
+std::optional<std::vector<std::string>> split_separated(std::string_view line, char separator);
+
+// A field as written: in double quotes (inner quotes doubled) when it holds the separator,
+// a quote or a line end; as it stands otherwise.
+std::string quoted_field(std::string_view text, char separator);
+
+}  // namespace kelv::data
