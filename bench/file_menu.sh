@@ -5,25 +5,13 @@
 #   N=200000 RUNS=5 bench/file_menu.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD:-$root/build-bench}
-n=${N:-1000000}
-runs=${RUNS:-3}
-
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELV_TESTS=OFF >/dev/null
-cmake --build "$build" -j 4 --target kelvtool kelv_bench_generate kelv_bench_mark kelv_bench_file_menu >/dev/null
-tool=$build/kelvara/kelvtool
-bin=$build/bench
+targets="kelv_bench_mark kelv_bench_file_menu"
+. "$root/bench/common.sh"
 menu=$bin/kelv_bench_file_menu
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-"$bin/kelv_bench_generate" "$n" freq.txt
 # Twelve columns: four others before the eight of a sequential file.
 awk '{ print "\"one\",\"two\",\"three\",\"four\"," $0 }' freq.txt >wide.txt
 "$tool" import freq.txt base.mdf
-
-. "$root/bench/median.sh"
 
 # Every tenth record marked deleted; the menu opens the table with fitting indexes.
 marked="cp base.mdf p.mdf && '$bin/kelv_bench_mark' p.mdf 10"
