@@ -5,34 +5,9 @@
 #   N=200000 RUNS=5 bench/run.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD:-$root/build-bench}
-n=${N:-1000000}
-runs=${RUNS:-3}
-
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELV_TESTS=OFF >/dev/null
-cmake --build "$build" -j 4 --target kelvtool kelv_bench_generate kelv_bench_scan kelv_bench_mark \
-  kelv_bench_indexed >/dev/null
-tool=$build/kelvara/kelvtool
-bin=$build/bench
 command -v sqlite3 >/dev/null || { echo "sqlite3 is needed" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-"$bin/kelv_bench_generate" "$n" freq.txt
-
-# median_seconds PREPARE COMMAND: runs PREPARE (untimed) then COMMAND, $runs times.
-median_seconds() {
-  local prepare=$1 command=$2 times=() start end
-  for ((i = 0; i < runs; i++)); do
-    eval "$prepare"
-    start=$(date +%s%N)
-    eval "$command" >/dev/null
-    end=$(date +%s%N)
-    times+=($((end - start)))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk -v r="$runs" 'NR == int((r + 1) / 2) { printf "%.3f", $1 / 1e9 }'
-}
+targets="kelv_bench_scan kelv_bench_mark kelv_bench_indexed"
+. "$root/bench/common.sh"
 
 cat >schema.sql <<'SQL'
 CREATE TABLE f(agency_nam TEXT, frequency TEXT, callsign TEXT, city TEXT, county TEXT,

@@ -1,7 +1,8 @@
 #pragma once
 // The data files: the frequency table and its file set and indexes, groups, the choice of
-// a data file and the creation of a new one.
+// a data file and the creation of a new one, the File menu, the pack and the conversions.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,29 @@ std::string POPDIR(ctx::App& app, const std::string& skeleton, const std::string
 // names (an empty name with no table open ends the program), and with a low tone names
 // DOS cannot hold (a dot, path or wildcard, a device, TEMP or TEMPLATE).
 void MAKEFILE(ctx::App& app, const std::string* name = nullptr);
+
+// The File menu, the fourth entry of the main menu bar; returns on its last row or Esc.
+void UTILMENU(ctx::App& app);
+
+// Where the data files are: DRIVE, PATH and DRIVENUM together.
+struct DataPlace {
+  std::string drive;
+  std::string path;
+  std::optional<int> drivenum;
+};
+// Asks for a new data drive and directory and takes them only when the directory
+// exists; Esc, a missing drive letter or folder keep the old three.
+void PICKDIR(ctx::App& app);
+// Puts DRIVE, PATH and DRIVENUM back as PICKDIR found them.
+void DRIVE_RST(ctx::App& app, const DataPlace& old);
+
+// Reindex Database: packs the code table and rebuilds its index (when C_FOUND), packs the
+// frequency table with its frequencies left-aligned and rebuilds its six indexes; the
+// group is closed, FILTERED keeps its value. The caller repaints.
+void PACKFILES(ctx::App& app);
+
+// The conversion menu (File Conversion); returns with work area A selected.
+void FILECNVT(ctx::App& app);
 
 // A comment file name no file in the data directory (DRIVE + PATH) has: the first two
 // characters of INUSE, the time of day as hhmmss and ".CMT" ("KE103045.CMT"); when that

@@ -97,11 +97,12 @@ TEST_F(MainMenuTest, StatusLineColumns) {
 TEST_F(MainMenuTest, EscOnTheBarDoesNothingAndUnbuiltMenusSoundTheLowTone) {
   start();
   snapshot_on_f2();
-  // Esc, then Enter on each of the four menus, then F2 to look, then quit.
-  t.terminal.type({kEsc, kEnter, rt::key::kRight, kEnter, rt::key::kRight, kEnter, rt::key::kRight, kEnter, kF2});
+  // Esc, then Enter on each of the four menus (Esc leaves the File menu), then F2 to
+  // look, then quit.
+  t.terminal.type({kEsc, kEnter, rt::key::kRight, kEnter, rt::key::kRight, kEnter, rt::key::kRight, kEnter, kEsc, kF2});
   t.terminal.type(std::vector<int>{rt::key::kRight, kEnter, kEnter});
   MAINMENU(app);
-  std::vector<rt::Tone> low(4, rt::Tone{200, 3});
+  std::vector<rt::Tone> low(3, rt::Tone{200, 3});
   EXPECT_EQ(app.sound.tones(), low) << "one low tone per unbuilt menu, none for Esc";
   EXPECT_FALSE(app.keyboard.is_bound(kEsc)) << "Esc is unbound once the bar is left";
   EXPECT_NE(shot.find("For The Demanding Listener"), std::string::npos) << "back on the bar with its banner";

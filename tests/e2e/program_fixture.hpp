@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -25,6 +26,12 @@ struct ProgramTest : ::testing::Test {
     ASSERT_TRUE(tmux.shows(kMainScreen, 30)) << tmux.screen();
   }
   void quit() { tmux.keys("Left Enter Enter"); }
+  // Runs the copied kelvtool in the program folder; its exit status.
+  int kelvtool(const std::string& args) {
+    const std::string line = "cd " + shell_quoted(folder.path().string()) +
+                             " && ASAN_OPTIONS=detect_leaks=0 ./kelvtool " + args + " >/dev/null 2>&1";
+    return WEXITSTATUS(std::system(line.c_str()));
+  }
 
   ProgramFolder folder;
   TmuxSession tmux;

@@ -25,11 +25,6 @@ struct StartUpFilesTest : ProgramTest {
     }
     std::filesystem::remove(folder.file("in.txt"));
   }
-  int kelvtool(const std::string& args) {
-    const std::string line = "cd " + shell_quoted(folder.path().string()) +
-                             " && ASAN_OPTIONS=detect_leaks=0 ./kelvtool " + args + " >/dev/null 2>&1";
-    return WEXITSTATUS(std::system(line.c_str()));
-  }
   bool has_indexes(const std::string& stem) {
     for (const char* suffix : kIndexFiles) {
       if (!std::filesystem::exists(folder.file(stem + suffix))) return false;

@@ -48,8 +48,10 @@ class TmuxSession {
   TmuxSession& operator=(const TmuxSession&) = delete;
 
   // Runs command (a shell command line) in folder in an 80x25 pane; then, when `after`
-  // is given, that shell command, and the pane stays once everything ended.
+  // is given, that shell command, and the pane stays once everything ended. A session
+  // started before ends first, so one test may run the program again.
   void start(const std::string& folder, const std::string& command, const std::string& after = "") {
+    shell_output(tmux_ + " kill-session -t kelv");
     std::string line = "cd " + shell_quoted(folder) + " && env LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 "
                        "TERM=tmux-256color " + command;
     if (!after.empty()) line += "; " + after;

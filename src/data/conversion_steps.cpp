@@ -1,0 +1,34 @@
+#include "data/conversion_steps.hpp"
+
+#include "context/notices.hpp"
+#include "runtime/value/trim.hpp"
+
+namespace kelv::data {
+
+std::string ask_file_name(ctx::App& app, const char* prompt, int width, const char* extension) {
+  const std::string name = rt::alltrim(ctx::ask(app, prompt, width, 9, "getfile"));
+  return name.empty() ? name : name + extension;
+}
+
+bool files_ready(ctx::App& app, ConversionFiles& files) {
+  const ctx::Globals& g = app.g;
+  if (!app.files.file_exists(files.infile)) {
+    app.sound.tone(200, 3);
+    app.ui.POPONE("Data File Not Found", std::string(), 9, g.shadow, g.maincolor, "error", std::string(), 3.0);
+    return false;
+  }
+  if (app.files.file_exists(files.outfile)) {
+    files.answer = OVERWRITE(app, files.outfile);
+    if (files.answer == "N") return false;
+  }
+  return true;
+}
+
+void show_converting(ctx::App& app, const ConversionFiles& files) {
+  const ctx::Globals& g = app.g;
+  app.sound.tone(2000, 0.3);
+  app.ui.POPONE("Converting " + files.infile + " To " + files.outfile, std::string(), 9, g.shadow, g.menucolor,
+                "error", std::string(), std::string(), false);
+}
+
+}  // namespace kelv::data

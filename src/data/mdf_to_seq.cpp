@@ -1,0 +1,26 @@
+// MDF_TO_SEQ: a frequency table out to a sequential file.
+#include "context/attempt.hpp"
+#include "data/conversion_steps.hpp"
+#include "data/frequency_file.hpp"
+#include "data/frequency_table.hpp"
+#include "runtime/table/text_transfer.hpp"
+
+namespace kelv::data {
+
+void MDF_TO_SEQ(ctx::App& app, ConversionFiles& files) {
+  files.infile = ask_file_name(app, kConvertPrompt, 7, ".MDF");
+  if (files.infile.empty()) return;
+  files.outfile = ask_file_name(app, kCreatePrompt, 8, ".TXT");
+  if (files.outfile.empty()) return;
+  if (!files_ready(app, files)) return;
+  show_converting(app, files);
+
+  // No index: record-number order, deleted records included.
+  rt::WorkArea& area = app.areas.current();
+  area.open(app.fs, host(app, files.infile), false);
+  if (area.is_open())
+    ctx::attempt(app, [&] { rt::copy_to_delimited(area, sequential_fields(area), app.fs, host(app, files.outfile)); });
+  area.close();
+}
+
+}  // namespace kelv::data

@@ -1,0 +1,20 @@
+// OVERWRITE: may an existing output file be replaced?
+#include "data/conversion.hpp"
+
+namespace kelv::data {
+
+std::string OVERWRITE(ctx::App& app, const std::string& outfile) {
+  const ctx::Globals& g = app.g;
+  std::string answer;
+  // Taken as typed: only an upper-case Y or N ends the question.
+  while (answer != "Y" && answer != "N") {
+    app.sound.tone(200, 3);
+    answer = "N";
+    const rt::Arg typed = app.ui.POPONE("Overwrite " + outfile + " ? (Y/N)", answer, 9, g.shadow, g.maincolor, "error");
+    const auto* text = std::get_if<std::string>(&typed);
+    answer = text ? *text : std::string();
+  }
+  return answer;
+}
+
+}  // namespace kelv::data

@@ -1,0 +1,81 @@
+// REMAKE and CTRLW2: the Reorganize Sequential dialogue.
+#include <algorithm>
+
+#include "context/notices.hpp"
+#include "data/conversion_steps.hpp"
+#include "runtime/keyboard/key_codes.hpp"
+
+namespace kelv::data {
+
+namespace {
+
+constexpr const char* kLabels[] = {
+    "Enter The Position Of The Agency    : ", "Enter The Position Of The Frequency : ",
+    "Enter The Position Of The Callsign  : ", "Enter The Position Of The City      : ",
+    "Enter The Position Of The County    : ", "Enter The Position Of The State     : ",
+    "Enter The Position Of The Group     : ", "Enter The Position Of The Comments  : ",
+    "How Many Fields Do You Have         : "};
+constexpr const char* kNames[] = {"AGENCY_NAM", "FREQUENCY", "CALLSIGN", "CITY",      "COUNTY",
+                                  "STATE",      "GROUP",     "COMMENTS", "NUM_FIELDS"};
+
+void draw_dialogue(ctx::App& app) {
+  const ctx::Globals& g = app.g;
+  app.screen.set_color("W+/N");
+  app.ui.CENTER(21, "Press F10 To Save, ESC To Abort");
+  if (!g.shadow.empty()) app.ui.CLS(7, 19, 17, 63, g.shadow);
+  app.ui.CLS(6, 18, 16, 61, g.menucolor);
+  app.screen.box(6, 18, 16, 61, rt::BoxStyle::Double);
+  for (int i = 0; i < 9; ++i) app.screen.say(7 + i, 20, kLabels[i]);
+}
+
+// F10 bound to CTRLW2 and the cursor on while the dialogue reads; both undone however
+// it ends.
+class DialogueKeys {
+ public:
+  explicit DialogueKeys(ctx::App& app) : app_(app) {
+    app_.keyboard.bind(rt::key::function_key(10), [&app](const rt::HotKeyCall&) { CTRLW2(app); });
+    app_.screen.show_cursor(true);
+  }
+  ~DialogueKeys() {
+    app_.keyboard.unbind(rt::key::function_key(10));
+    app_.screen.show_cursor(false);
+  }
+  DialogueKeys(const DialogueKeys&) = delete;
+  DialogueKeys& operator=(const DialogueKeys&) = delete;
+
+ private:
+  ctx::App& app_;
+};
+
+}  // namespace
+
+std::string CTRLW2(ctx::App& app) {
+  app.keyboard.stuff(std::vector<int>{rt::key::kCtrlW});
+  return "";
+}
+
+void REMAKE(ctx::App& app, ConversionFiles& files) {
+  SourcePositions positions{};
+  files.infile = ask_file_name(app, kConvertPrompt, 8, ".TXT");
+  if (files.infile.empty()) return;
+  files.outfile = ask_file_name(app, kCreatePrompt, 8, ".TXT");
+  if (files.outfile.empty()) return;
+  if (!files_ready(app, files)) return;
+
+  const DialogueKeys keys(app);
+  draw_dialogue(app);
+  for (;;) {
+    for (int i = 0; i < 9; ++i) app.reader.get(7 + i, 58, positions[std::size_t(i)], "99", kNames[i]);
+    const int key = app.reader.read("REMAKE");
+    if (key == rt::key::kEsc) break;
+    if (key == rt::key::kCtrlW) {
+      if (std::ranges::none_of(positions, [](double n) { return n == 0; })) {
+        MAKE_SEQ(app, files, positions);
+        break;
+      }
+      app.sound.tone(200, 3);
+    }
+  }
+}
+
+}  // namespace kelv::data
