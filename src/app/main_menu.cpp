@@ -2,6 +2,7 @@
 #include "app/program.hpp"
 #include "context/notices.hpp"
 #include "context/services.hpp"
+#include "records/records.hpp"
 #include "runtime/keyboard/key_codes.hpp"
 #include "video/video.hpp"
 
@@ -96,6 +97,8 @@ void MAINMENU(ctx::App& app) {
     app.keyboard.unbind(rt::key::kEsc);
     if (chosen == 5) {
       if (quit_menu(app) == QuitChoice::Quit) return;
+    } else if (chosen == 1 && g.s_found) {
+      records::SRCHMENU(app);
     } else {
       // The Search, Code, Print and File menus are not part of this program yet.
       app.sound.tone(200, 3);
