@@ -23,7 +23,12 @@ std::vector<int> add_keys(const std::string& agency, const std::string& frequenc
   return keys;
 }
 
-class RecordScreenTest : public RecordsTest {
+// Made before the program context that asks it for free space.
+struct LimitedRoom {
+  RoomLimitedFs fs;
+};
+
+class RecordScreenTest : protected LimitedRoom, public RecordsTest {
  protected:
   RecordScreenTest() : RecordsTest(fs) {}
   // Add A Single Record with these keys, then back to the search menu.
@@ -33,7 +38,6 @@ class RecordScreenTest : public RecordsTest {
     t.terminal.type({kEsc});
     records::ADDRECS(app);
   }
-  RoomLimitedFs fs;
 };
 
 TEST_F(RecordScreenTest, TheFirstAddFillsThePlaceholder) {
