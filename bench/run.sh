@@ -11,7 +11,7 @@ runs=${RUNS:-3}
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELV_TESTS=OFF >/dev/null
 cmake --build "$build" -j 4 --target kelvtool kelv_bench_generate kelv_bench_scan kelv_bench_mark \
-  kelv_bench_indexed >/dev/null
+  kelv_bench_indexed kelv_bench_screens >/dev/null
 tool=$build/kelvara/kelvtool
 bin=$build/bench
 command -v sqlite3 >/dev/null || { echo "sqlite3 is needed" >&2; exit 1; }
@@ -122,3 +122,9 @@ printf '%-26s %9s %-18s %9s %7s  %s\n' "filter, three conditions" "$ours_filter"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "replace, us each (6 idx)" "$(per_us "$ours_update" "$updates")" "UPDATE (6 idx)" "$(per_us "$lite_update" "$updates")" "$(ratio "$ours_update" "$lite_update")" "< 20 us"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "  the same, warm pages" "$(per_us "$ours_update_warm" "$updates")" "-" "-" "-" "< 20 us"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "build peak, x key bytes" "$(awk -v m="$ours_peak" -v k="$key_bytes" 'BEGIN { printf "%.2f", m * 1024 / k }')" "sqlite3 peak" "$(awk -v m="$lite_peak" -v k="$key_bytes" 'BEGIN { printf "%.2f", m * 1024 / k }')" "-" "< 3.00"
+
+# The screens over the real procedures, headless, on a copy (the run changes it).
+echo
+echo "screens, milliseconds per step"
+cp t.mdf s.mdf && for l in A B C D E F; do cp t$l.IDX s$l.IDX; done
+"$bin/kelv_bench_screens" s.mdf
