@@ -4,34 +4,43 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "data/frequency_layout.hpp"
 #include "e2e/program_fixture.hpp"
 #include "runtime/io/file_system.hpp"
+#include "runtime/memvar/memory_file.hpp"
 #include "runtime/table/work_area.hpp"
 
 namespace kelv::test {
 namespace {
 
+using Record = std::map<std::string, std::string>;
+
 struct RecordsE2eTest : ProgramTest {
   // KELV.MDF in the program folder (its data directory); the indexes are built at start.
-  void make_table() {
+  void make_table(const std::vector<Record>& records) {
     rt::WorkArea area('D');
     area.create(rt::io::host_file_system(), folder.file("KELV.MDF"), data::frequency_fields());
-    struct Row {
-      const char *agency, *frequency, *comments;
-    };
-    for (const Row& r : {Row{"Fire Dept", "154.430", "FIREDEPT.CMT"}, Row{"Police", "155.010", ""},
-                         Row{"Police Two", "155.020", ""}}) {
+    for (const Record& r : records) {
       area.append_blank();
-      area.replace(std::size_t(area.field_index("AGENCY_NAM")), r.agency);
-      area.replace(std::size_t(area.field_index("FREQUENCY")), r.frequency);
-      area.replace(std::size_t(area.field_index("COMMENTS")), r.comments);
       area.replace(std::size_t(area.field_index("VERSION")), data::kCurrentVersion);
+      for (const auto& [name, value] : r) area.replace(std::size_t(area.field_index(name)), value);
     }
-    // Written by another program: CR LF lines and byte 26.
-    std::ofstream(folder.file("FIREDEPT.CMT"), std::ios::binary) << "LINE ONE\r\nLINE TWO\r\n\x1A";
+  }
+  // A settings file for the program folder's KELV.MDF with `group` open.
+  void settings_with_group(const std::string& group) {
+    std::string path = folder.path().string();
+    for (char& c : path)
+      if (c == '/') c = '\\';
+    std::vector<rt::memvar::Variable> vars{{"VAR1", rt::Value::number(3)}, {"VAR2", rt::Value::text("C:")},
+                                           {"VAR3", rt::Value::text(path + "\\")}, {"VAR4", rt::Value::text("KELV.MDF")}};
+    for (int i = 0; i < 6; ++i)
+      vars.push_back({"VAR" + std::to_string(5 + i), rt::Value::text(std::string("KELV") + char('A' + i) + ".IDX")});
+    vars.push_back({"VAR11", rt::Value::text("KELV.MDF")});
+    vars.push_back({"VAR12", rt::Value::text(group)});
+    rt::memvar::save(rt::io::host_file_system(), folder.file("KELV35.CFG"), vars, "");
   }
   // From the main menu bar: the search menu, then the agency search for text.
   void agency_search(const std::string& text) {
@@ -57,7 +66,11 @@ struct RecordsE2eTest : ProgramTest {
 };
 
 TEST_F(RecordsE2eTest, SearchStepDeleteEditAndComment) {
-  make_table();
+  make_table({{{"AGENCY_NAM", "Fire Dept"}, {"FREQUENCY", "154.430"}, {"COMMENTS", "FIREDEPT.CMT"}},
+              {{"AGENCY_NAM", "Police"}, {"FREQUENCY", "155.010"}},
+              {{"AGENCY_NAM", "Police Two"}, {"FREQUENCY", "155.020"}}});
+  // Written by another program: CR LF lines and byte 26.
+  std::ofstream(folder.file("FIREDEPT.CMT"), std::ios::binary) << "LINE ONE\r\nLINE TWO\r\n\x1A";
   start_to_main_screen();
   agency_search("Police");
   ASSERT_TRUE(tmux.shows("Agency/Usage  :  Police")) << tmux.screen();
@@ -121,6 +134,42 @@ TEST_F(RecordsE2eTest, SearchStepDeleteEditAndComment) {
   ASSERT_TRUE(tmux.shows("LINE TWO")) << tmux.screen();
   EXPECT_NE(tmux.row(5).find("LINE ONE"), std::string::npos) << tmux.screen();
   tmux.keys("Escape Q Escape");
+  ASSERT_TRUE(tmux.shows(kMainScreen)) << tmux.screen();
+  quit();
+}
+
+TEST_F(RecordsE2eTest, EachSearchKeepsToTheOpenGroupButTheGroupSearch) {
+  make_table({{{"AGENCY_NAM", "Fire Dept"}, {"FREQUENCY", "154.430"}, {"GROUP", "FIRE"}, {"CALLSIGN", "KFD1"},
+               {"CITY", "Salem"}, {"POSITION", "1"}},
+              {{"AGENCY_NAM", "Police"}, {"FREQUENCY", "155.010"}, {"GROUP", "POLICE"}, {"CALLSIGN", "KPD2"},
+               {"CITY", "Dover"}, {"POSITION", "2"}}});
+  settings_with_group("FIRE");
+  start_to_main_screen();
+  tmux.keys("Enter");
+  ASSERT_TRUE(tmux.shows("S E A R C H   M E N U")) << tmux.screen();
+  struct Case {
+    int downs;
+    const char *prompt, *text, *shown;
+  };
+  for (const Case& c : {Case{1, "Enter The Frequency To Find", "155.01", "Record Not Found"},
+                        Case{1, "Enter The Frequency To Find", "154", "Agency/Usage  :  Fire Dept"},
+                        Case{2, "Enter The Callsign To Find", "KFD", "Agency/Usage  :  Fire Dept"},
+                        Case{3, "Enter The City To Find", "Salem", "Agency/Usage  :  Fire Dept"},
+                        Case{4, "Enter The Group To Find", "POLICE", "Agency/Usage  :  Police"},
+                        Case{5, "Enter The Position To Find", "1", "Agency/Usage  :  Fire Dept"},
+                        Case{1, "Enter The Frequency To Find", "155", "Record Not Found"}}) {
+    SCOPED_TRACE(c.text);
+    tmux.keys("Home");
+    for (int i = 0; i < c.downs; ++i) tmux.keys("Down");
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.shows(c.prompt)) << tmux.screen();
+    tmux.text(c.text);
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.shows(c.shown)) << tmux.screen();
+    tmux.keys(std::string(c.shown) == "Record Not Found" ? "Space" : "Q");
+    ASSERT_TRUE(tmux.shows("Agency Name Search")) << tmux.screen();
+  }
+  tmux.keys("Escape");
   ASSERT_TRUE(tmux.shows(kMainScreen)) << tmux.screen();
   quit();
 }
