@@ -62,7 +62,7 @@ TEST_F(MemoEditorTest, EditingKeys) {
       {"Ctrl-Y deletes the line", "AB\r\nCD\r\nEF", {kDown, kCtrlY, kCtrlW}, true, "AB\r\nEF"},
       {"Ctrl-T deletes the word", "ONE TWO", {kCtrlT, kCtrlW}, true, "TWO"},
       {"Up and Down keep the column", "ABCD\r\nEF\r\nGHIJ", {kRight, kRight, kRight, kDown, kDown, 'x', kCtrlW}, false, "ABCD\r\nEF\r\nGHIx"},
-      {"Ctrl-PgDn and Ctrl-Home", "AB\r\nCD", {kCtrlPgDn, 'x', kCtrlHome, 'y', kCtrlW}, true, "yAB\r\nCDx"},
+      {"Ctrl-PgDn and Ctrl-PgUp", "AB\r\nCD", {kCtrlPgDn, 'x', kCtrlPgUp, 'y', kCtrlW}, true, "yAB\r\nCDx"},
       {"Left over a line break", "AB\r\nCD", {kDown, kLeft, 'x', kCtrlW}, true, "ABx\r\nCD"},
       {"code page 437 bytes", "", {0x82, 0xB0, kCtrlW}, true, "\x82\xB0"},
   };
@@ -88,6 +88,9 @@ TEST_F(MemoEditorTest, PgDnShowsTheNextWindowful) {
   EXPECT_EQ(s.screen.cursor_row(), 5);
   edit(text, {kPgDn, kPgUp, kCtrlW});
   EXPECT_EQ(s.text(5, 2, 1), "A");
+  s.modes.insert = true;
+  EXPECT_EQ(edit(text, {kPgDn, kDown, kCtrlHome, 'x', kCtrlW}).substr(9, 4), "xD\r\n")
+      << "Ctrl-Home: the first line of the window";
 }
 
 TEST_F(MemoEditorTest, TheViewerChangesNothing) {

@@ -188,7 +188,8 @@ class Editor {
       case key::kEnd: move_to(doc_.offset(n, std::string::npos)); return;
       case key::kPgUp: to_line(n > height_ ? n - height_ : 0); top_ = top_ > height_ ? top_ - height_ : 0; return;
       case key::kPgDn: to_line(std::min(n + height_, last)); top_ += height_; return;
-      case key::kCtrlHome: case key::kCtrlPgUp: move_to(0); return;
+      case key::kCtrlHome: move_to(doc_.lines()[std::min(top_, last)].start); return;
+      case key::kCtrlPgUp: move_to(0); return;
       case key::kCtrlPgDn: move_to(doc_.size()); return;
       case key::kCtrlLeft: move_to(word_left()); return;
       case key::kCtrlRight: move_to(word_right()); return;

@@ -6,8 +6,8 @@
 // out and the text wrapped again.
 //
 // Keys: the cursor keys, Home and End (of the line), PgUp and PgDn (a window's height),
-// Ctrl-Home and Ctrl-PgUp (start of the text), Ctrl-PgDn (its end), Ctrl-Left and
-// Ctrl-Right (by words); when editing also Backspace, Del, Ctrl-Y (delete the line),
+// Ctrl-Home (the first line shown), Ctrl-PgUp and Ctrl-PgDn (start and end of the text),
+// Ctrl-Left and Ctrl-Right (by words); when editing also Backspace, Del, Ctrl-Y (delete the line),
 // Ctrl-T (delete the word to the right), Enter (a new line in insert mode; in overwrite
 // mode the start of the next line) and Ins, which toggles the insert mode all input
 // shares. Ctrl-W (code 23, also Ctrl-End) ends and returns the text; Esc ends at once and
