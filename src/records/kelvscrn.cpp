@@ -2,6 +2,7 @@
 #include <array>
 
 #include "context/services.hpp"
+#include "records/hot_key_binding.hpp"
 #include "records/records.hpp"
 #include "runtime/keyboard/key_codes.hpp"
 
@@ -67,7 +68,7 @@ void KELVSCRN(ctx::App& app) {
   app.modes.escape = true;
   AUTOSTOR(app, rt::Value::logical(!g.adding));
   EntryCopies copies(app);
-  app.keyboard.bind(kF10, [&](const rt::HotKeyCall&) {
+  const HotKeyBinding f10(app.keyboard, kF10, [&](const rt::HotKeyCall&) {
     copies.put();
     CTRLW(app);
     copies.take();
@@ -91,7 +92,6 @@ void KELVSCRN(ctx::App& app) {
   app.ui.WINDKILL(5, 11, 18, 68, "scrn_hold");
   app.modes.escape = false;
   app.screen.show_cursor(false);
-  app.keyboard.unbind(kF10);
 }
 
 }  // namespace kelv::records

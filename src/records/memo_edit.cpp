@@ -2,6 +2,7 @@
 // file in the data directory.
 #include "context/services.hpp"
 #include "data/data.hpp"
+#include "records/hot_key_binding.hpp"
 #include "records/record_fields.hpp"
 #include "records/records.hpp"
 #include "runtime/input/memo_editor.hpp"
@@ -42,7 +43,7 @@ void SAVEMEMO(ctx::App& app) { app.keyboard.stuff({rt::key::kCtrlW}); }
 
 void MEMO_EDIT(ctx::App& app) {
   ctx::Globals& g = app.g;
-  app.keyboard.bind(kF10, [&app](const rt::HotKeyCall&) { SAVEMEMO(app); });
+  const HotKeyBinding f10(app.keyboard, kF10, [&app](const rt::HotKeyCall&) { SAVEMEMO(app); });
   rt::WorkArea& area = app.areas.current();
 
   const std::string titlehold = app.screen.save(1, 1, 1, 78);
@@ -86,7 +87,6 @@ void MEMO_EDIT(ctx::App& app) {
   app.screen.set_color(g.menucolor);
   app.screen.restore(4, 1, 20, 78, holdscrn);
   if (cursoff) app.screen.show_cursor(false);
-  app.keyboard.unbind(kF10);
 }
 
 }  // namespace kelv::records
