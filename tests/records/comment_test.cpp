@@ -1,6 +1,7 @@
 // The comment editor on the match display's Comment: files in the data directory.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -106,6 +107,15 @@ TEST_F(CommentTest, AnUnchangedCommentIsNotRewrittenAndAChangedOneReplacesIt) {
   comment(typed("NEW "));
   EXPECT_EQ(read_file("OLD.CMT"), "NEW\x1A") << "overwrite mode: SAME became NEW ";
   EXPECT_EQ(field("comments"), "OLD.CMT");
+}
+
+TEST_F(CommentTest, AtMost65500BytesAreRead) {
+  with_comment(std::string(70000, 'a'));
+  comment({kF10});  // wrapped at the window's width, so written again
+  const std::string written = read_file("OLD.CMT");
+  EXPECT_EQ(std::count(written.begin(), written.end(), 'a'), 65500);
+  EXPECT_EQ(written.substr(0, 72), std::string(70, 'a') + "\x8D\n") << "the editor's soft break";
+  EXPECT_EQ(written.back(), '\x1A');
 }
 
 TEST_F(CommentTest, EmptyingACommentRemovesItsFile) {
