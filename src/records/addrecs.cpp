@@ -6,12 +6,6 @@
 
 namespace kelv::records {
 
-namespace {
-
-constexpr std::uint64_t kRoomToAdd = 500;
-
-}  // namespace
-
 void ADDRECS(ctx::App& app) {
   ctx::MenuLoop menu;
   menu.helpword = "ADDREC";
@@ -21,7 +15,7 @@ void ADDRECS(ctx::App& app) {
     ctx::Globals& g = app.g;
     app.menu_state.screen = "kelvscrn";
     if (choice == 1) {
-      if (app.files.disk_space(g.drivenum.value_or(0)) < kRoomToAdd) {
+      if (!room_to_add(app)) {
         ctx::DISKFULL(app);
         return ctx::MenuNext::Leave;
       }

@@ -3,6 +3,7 @@
 
 #include "context/services.hpp"
 #include "records/hot_key_binding.hpp"
+#include "records/record_fields.hpp"
 #include "records/records.hpp"
 #include "runtime/keyboard/key_codes.hpp"
 
@@ -11,7 +12,6 @@ namespace kelv::records {
 namespace {
 
 constexpr int kF10 = rt::key::function_key(10);
-constexpr std::uint64_t kRoomToAdd = 500;
 
 struct EntryField {
   int row, label_col;
@@ -61,7 +61,7 @@ class EntryCopies {
 
 void KELVSCRN(ctx::App& app) {
   ctx::Globals& g = app.g;
-  if (g.adding && app.files.disk_space(g.drivenum.value_or(0)) < kRoomToAdd) {
+  if (g.adding && !room_to_add(app)) {
     ctx::DISKFULL(app);
     return;
   }

@@ -29,6 +29,9 @@ inline bool is_match(ctx::App& app, const std::string& field, const std::string&
          begins_with(field_bytes(area, "group"), app.g.group_open);
 }
 
+// Whether the data drive (DRIVENUM) has the 500 free bytes a new record needs.
+inline bool room_to_add(ctx::App& app) { return app.files.disk_space(app.g.drivenum.value_or(0)) >= 500; }
+
 // The low refusal tone.
 inline void refuse(ctx::App& app) { app.sound.tone(200, 3); }
 
