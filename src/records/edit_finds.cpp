@@ -64,19 +64,23 @@ void delete_or_recall(ctx::App& app, std::string& ans) {
   }
 }
 
+// A step that finds no match goes back to the record shown, where the skip back would
+// land, without walking again past the records a filter passes over.
 void next_match(ctx::App& app, const std::string& field1, const std::string& field_1) {
   rt::WorkArea& area = app.areas.current();
+  const rt::RecNo shown = area.recno();
   area.skip(1);
   if (is_match(app, field1, field_1)) {
     DISP_FINDS(app);
     return;
   }
   no_more_matches(app);
-  area.skip(-1);
+  area.go_to(shown);
 }
 
 void previous_match(ctx::App& app, const std::string& field1, const std::string& field_1) {
   rt::WorkArea& area = app.areas.current();
+  const rt::RecNo shown = area.recno();
   area.skip(-1);
   if (area.bof()) {
     no_more_matches(app);
@@ -84,7 +88,7 @@ void previous_match(ctx::App& app, const std::string& field1, const std::string&
     DISP_FINDS(app);
   } else {
     no_more_matches(app);
-    area.skip(1);
+    area.go_to(shown);
   }
 }
 
