@@ -100,7 +100,7 @@ void MAINMENU(ctx::App& app) {
     } else if (chosen == 1 && g.s_found) {
       records::SRCHMENU(app);
     } else {
-      // The Search, Code, Print and File menus are not part of this program yet.
+      // Search without an open table; the Code, Print and File menus are not here yet.
       app.sound.tone(200, 3);
     }
   }
