@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 command -v sqlite3 >/dev/null || { echo "sqlite3 is needed" >&2; exit 1; }
-targets="kelv_bench_scan kelv_bench_mark kelv_bench_indexed"
+targets="kelv_bench_scan kelv_bench_mark kelv_bench_indexed kelv_bench_screens"
 . "$root/bench/common.sh"
 
 cat >schema.sql <<'SQL'
@@ -97,3 +97,9 @@ printf '%-26s %9s %-18s %9s %7s  %s\n' "filter, three conditions" "$ours_filter"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "replace, us each (6 idx)" "$(per_us "$ours_update" "$updates")" "UPDATE (6 idx)" "$(per_us "$lite_update" "$updates")" "$(ratio "$ours_update" "$lite_update")" "< 20 us"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "  the same, warm pages" "$(per_us "$ours_update_warm" "$updates")" "-" "-" "-" "< 20 us"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "build peak, x key bytes" "$(awk -v m="$ours_peak" -v k="$key_bytes" 'BEGIN { printf "%.2f", m * 1024 / k }')" "sqlite3 peak" "$(awk -v m="$lite_peak" -v k="$key_bytes" 'BEGIN { printf "%.2f", m * 1024 / k }')" "-" "< 3.00"
+
+# The screens over the real procedures, headless, on a copy (the run changes it).
+echo
+echo "screens, milliseconds per step"
+cp t.mdf s.mdf && for l in A B C D E F; do cp t$l.IDX s$l.IDX; done
+"$bin/kelv_bench_screens" s.mdf

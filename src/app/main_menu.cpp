@@ -3,6 +3,7 @@
 #include "context/notices.hpp"
 #include "context/services.hpp"
 #include "data/data.hpp"
+#include "records/records.hpp"
 #include "runtime/keyboard/key_codes.hpp"
 #include "video/video.hpp"
 
@@ -97,10 +98,12 @@ void MAINMENU(ctx::App& app) {
     app.keyboard.unbind(rt::key::kEsc);
     if (chosen == 5) {
       if (quit_menu(app) == QuitChoice::Quit) return;
+    } else if (chosen == 1 && g.s_found) {
+      records::SRCHMENU(app);
     } else if (chosen == 4) {
       data::UTILMENU(app);
     } else {
-      // The Search, Code, Print and File menus are not part of this program yet.
+      // Search without an open table; the Code and Print menus are not here yet.
       app.sound.tone(200, 3);
     }
   }

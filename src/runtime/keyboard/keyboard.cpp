@@ -99,4 +99,9 @@ void Keyboard::unbind(int key) { hot_keys_.erase(key); }
 
 bool Keyboard::is_bound(int key) const { return hot_keys_.count(key) != 0; }
 
+HotKey Keyboard::binding(int key) const {
+  auto it = hot_keys_.find(key);
+  return it == hot_keys_.end() ? HotKey() : it->second;
+}
+
 }  // namespace kelv::rt

@@ -71,6 +71,8 @@ class Keyboard {
   void unbind(int key);
   // True while key has a procedure.
   bool is_bound(int key) const;
+  // The procedure bound to key, empty when none (to put a binding back later).
+  HotKey binding(int key) const;
 
   // Runs before every wait (the screen shows itself here).
   void set_before_wait(std::function<void()> hook) { before_wait_ = std::move(hook); }
