@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Starts kelv35 of a program folder in the user's data folder (KELV_HOME, by default
+# ~/.local/share/kelvara), which becomes its DOS current directory:
+#   start-in-data-folder.sh PROGRAM_FOLDER [display word]
+# The files that come with the system are put there when missing or older than the
+# program folder's. The code table and its index (the user edits the table), the user's
+# tables, indexes and settings are never replaced once there.
+set -euo pipefail
+program_dir=$(cd "$1" && pwd)
+shift
+data_dir=${KELV_HOME:-$HOME/.local/share/kelvara}
+mkdir -p "$data_dir"
+
+users_own() {
+  case "${1^^}" in
+    KELV35.001 | KELV35.002 | KELV35.CFG | *.MDF | *.IDX) return 0 ;;
+    *) return 1 ;;
+  esac
+}
+
+for shipped in "$program_dir"/*; do
+  name=$(basename "$shipped")
+  [ -f "$shipped" ] || continue
+  case "$name" in kelv35 | kelvtool | *.sh) continue ;; esac
+  target="$data_dir/$name"
+  if [ -e "$target" ]; then
+    users_own "$name" && continue
+    [ "$shipped" -nt "$target" ] || continue
+  fi
+  # Beside it first, then renamed over it: a copy cut short never stands in its place.
+  cp -p "$shipped" "$target.new$$"
+  mv -f "$target.new$$" "$target"
+done
+
+cd "$data_dir"
+exec "$program_dir/kelv35" "$@"
