@@ -151,11 +151,11 @@ void NcursesTerminal::leave() {
   g_active = nullptr;
 }
 
-// An xterm grows to the screen's size on the window-size control sequence; the size it
-// had goes back at exit.
+// An xterm grows to the screen's size on the window-size control sequence (never
+// shrinking a side that is large enough); the size it had goes back at exit.
 void NcursesTerminal::ask_for_size() {
   asked_size_ = {LINES, COLS};
-  std::fprintf(stdout, "\x1b[8;%d;%dt", kScreenRows, kScreenCols);
+  std::fprintf(stdout, "\x1b[8;%d;%dt", std::max(LINES, kScreenRows), std::max(COLS, kScreenCols));
   std::fflush(stdout);
 }
 
