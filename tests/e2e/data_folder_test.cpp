@@ -44,11 +44,13 @@ TEST_F(DataFolderTest, StartScriptRunsInTheDataFolderAndKeepsTheUsersFiles) {
   fs::create_directories(home);
   write(home / "KELV35.001", "the user's edited code table", true);
   write(home / "REVOVEZ1.UDA", "an old title picture", true);
+  write(folder.file("OTHER.MDF"), "a table someone left in the program folder", false);
   start_and_quit(shell_quoted(std::string(KELV_SOURCE_DIR) + "/scripts/start-in-data-folder.sh") + " " +
                      shell_quoted(folder.path().string()),
                  "KELV_HOME=" + shell_quoted(home.string()));
   EXPECT_TRUE(fs::exists(home / "KELV.MDF")) << "the table is made in the data folder";
   EXPECT_FALSE(fs::exists(folder.file("KELV.MDF"))) << "and not in the program folder";
+  EXPECT_FALSE(fs::exists(home / "OTHER.MDF")) << "a table is nothing that comes with the system";
   EXPECT_EQ(read(home / "KELV35.001"), "the user's edited code table");
   EXPECT_EQ(read(home / "REVOVEZ1.UDA"), read(folder.file("REVOVEZ1.UDA"))) << "an older shipped file is renewed";
 }
