@@ -78,7 +78,12 @@ TEST_F(HostTerminalTest, TooSmallTerminalDropsKeysAsksAnXtermToGrowAndGivesTheSi
   std::string log = folder.file("typescript");
   tmux.start(folder.path().string(), "TERM=xterm-256color script -qfec ./kelv35 " + log, "echo PROMPT; sleep 30");
   ASSERT_TRUE(tmux.shows("Please enlarge the terminal to 80x25")) << tmux.screen();
-  std::this_thread::sleep_for(std::chrono::seconds(8));  // past the title, at the menu bar
+  tmux.resize(80, 25);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  tmux.keys("Space");
+  ASSERT_TRUE(tmux.shows(kMainScreen, 30)) << tmux.screen();
+  tmux.resize(80, 24);
+  ASSERT_TRUE(tmux.shows("Please enlarge the terminal to 80x25")) << tmux.screen();
   quit();
   tmux.resize(80, 25);
   ASSERT_TRUE(tmux.shows(kMainScreen)) << "the keys typed unseen acted:\n" << tmux.screen();
