@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs what building and testing need, when it is missing (Debian; apt-get as root).
+# Installs what is missing (Debian; apt-get as root): scripts/ensure-deps.sh run|test
+#   run    what building and running the program needs
+#   test   that, and what the tests need (KELV_WANT_FUZZ=1: the fuzz build's clang too)
 set -euo pipefail
+purpose=${1:-test}
 
 need=()
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
@@ -9,16 +12,20 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok
 have_cmd cmake || need+=(cmake)
 have_cmd g++ || need+=(g++)
 have_cmd make || need+=(make)
-have_cmd tmux || need+=(tmux)
-have_cmd sqlite3 || need+=(sqlite3)
-[ -x /usr/bin/python3 ] || need+=(python3)
-for p in libncurses-dev libgtest-dev libgmock-dev python3-dbf python3-dbfread; do
-  have_pkg "$p" || need+=("$p")
-done
-if [ "${KELV_WANT_FUZZ:-0}" = 1 ]; then
-  # clang 14 lacks std::source_location; the fuzz builds use 16.
-  have_cmd clang++-16 || need+=(clang-16)
-  have_pkg libclang-rt-16-dev || need+=(libclang-rt-16-dev)
+have_pkg libncurses-dev || need+=(libncurses-dev)
+if [ "$purpose" = test ]; then
+  have_cmd tmux || need+=(tmux)
+  have_cmd script || need+=(bsdutils)
+  have_cmd sqlite3 || need+=(sqlite3)
+  [ -x /usr/bin/python3 ] || need+=(python3)
+  for p in libgtest-dev libgmock-dev python3-dbf python3-dbfread; do
+    have_pkg "$p" || need+=("$p")
+  done
+  if [ "${KELV_WANT_FUZZ:-0}" = 1 ]; then
+    # clang 14 lacks std::source_location; the fuzz builds use 16.
+    have_cmd clang++-16 || need+=(clang-16)
+    have_pkg libclang-rt-16-dev || need+=(libclang-rt-16-dev)
+  fi
 fi
 
 if [ ${#need[@]} -gt 0 ]; then

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "runtime/error/error.hpp"
+#include "runtime/terminal/termination.hpp"
 
 namespace kelv::app {
 
@@ -73,10 +74,19 @@ void run_child(const std::string& program, const std::string& folder) {
   do got = ::read(report[0], &err, sizeof err);
   while (got < 0 && errno == EINTR);
   ::close(report[0]);
+  // Asked to end meanwhile: the child is hung up on too, and the program ends once it
+  // has, leaving the terminal to it.
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  bool hung_up = false;
+  for (;;) {
+    if (rt::termination_signal() && !hung_up) {
+      hung_up = true;
+      ::kill(pid, SIGHUP);
+    }
+    if (::waitpid(pid, &status, 0) >= 0 || errno != EINTR) break;
   }
   if (got == sizeof err) cannot_run(program, err);
+  rt::end_if_asked();
 }
 
 }  // namespace kelv::app

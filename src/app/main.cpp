@@ -1,5 +1,7 @@
 // kelv35: the program on the host's terminal, started in its program folder.
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,12 +17,17 @@
 int main(int argc, char** argv) {
   using namespace kelv;
   std::vector<std::string> words(argv + 1, argv + argc);
+  std::optional<video::pc::AdapterKind> adapter = video::pc::adapter_kind_from_environment();
+  if (!adapter) {
+    std::fprintf(stderr, "kelv35: unknown KELV_ADAPTER=%s; use %s\n", std::getenv("KELV_ADAPTER"),
+                 video::pc::adapter_kind_names().c_str());
+    return 1;
+  }
   try {
     rt::SystemClock clock;
     rt::NcursesTerminal terminal(clock);
     ctx::App app(ctx::Platform{terminal, clock, rt::io::host_file_system(), rt::Environment::of_process(),
-                               std::filesystem::current_path().string(),
-                               video::pc::adapter_kind_from_environment()});
+                               std::filesystem::current_path().string(), *adapter});
     errors::ERRORSYS(app);
     try {
       app::KELV35(app, words);
@@ -29,7 +36,9 @@ int main(int argc, char** argv) {
     }
     return 0;
   } catch (const rt::Error& e) {
-    std::fprintf(stderr, "kelv35: %s\n", e.what());
+    // The terminal's refusals are for a person: plain words, no error class.
+    bool terminal = e.info().operation == "TERMINAL";
+    std::fprintf(stderr, "kelv35: %s\n", terminal ? e.info().description.c_str() : e.what());
     return 1;
   }
 }

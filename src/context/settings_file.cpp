@@ -1,5 +1,6 @@
 #include "context/settings_file.hpp"
 
+#include <optional>
 #include <source_location>
 
 #include "context/attempt.hpp"
@@ -50,7 +51,18 @@ std::string text(App& app, const std::vector<Variable>& vars, const std::string&
 void read_settings(App& app) {
   Globals& g = app.g;
   std::vector<Variable> vars;
-  attempt(app, [&] { vars = rt::memvar::restore(app.fs, app.files.host_path(kSettingsFile, "RESTORE")); });
+  // A file cut short lacks variables (undefined below); one that is no memory file at all
+  // cannot be opened as one.
+  attempt(app, [&] {
+    std::string path = app.files.host_path(kSettingsFile, "RESTORE");
+    std::optional<std::vector<Variable>> read = rt::memvar::restore_complete_part(app.fs, path);
+    if (!read)
+      rt::raise({.kind = rt::ErrorKind::Open,
+                 .description = "not a memory file",
+                 .operation = "RESTORE",
+                 .values = {kSettingsFile}});
+    vars = std::move(*read);
+  });
   const rt::Value& var1 = find(app, vars, "VAR1");
   if (var1.type() == rt::ValueType::Character) {
     g.drivenum.reset();

@@ -105,15 +105,23 @@ TEST_F(SettingsTest, ADriveNumberNoDriveCanHaveMeansNoDrive) {
   }
 }
 
-TEST_F(SettingsTest, ATruncatedFileEndsInTheMiscellaneousHandler) {
+// An empty or cut-off file lacks variables; bytes that are no memory file at all cannot
+// be opened as one.
+TEST_F(SettingsTest, ACutOffFileLacksVariablesAndAForeignOneCannotBeOpened) {
   std::string whole = rt::memvar::encode(twelve());
-  for (std::size_t cut : {std::size_t(0), std::size_t(20), whole.size() / 2, whole.size() - 1}) {
-    std::ofstream(cfg(), std::ios::binary | std::ios::trunc) << whole.substr(0, cut);
-    t.terminal.type({'x'});
+  struct Case {
+    std::string bytes;
+    const char* code;
+  } cases[] = {
+      {"", "2"},
+      {whole.substr(0, 20), "2"},
+      {whole.substr(0, whole.size() / 2), "2"},
+      {"This is a text file that a user saved under the wrong name.\r\n", "4"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(cfg(), std::ios::binary | std::ios::trunc) << c.bytes;
     run_program();
-    EXPECT_FALSE(row(0).empty()) << cut;
-    EXPECT_EQ(row(0).find_first_not_of("0123456789"), std::string::npos) << cut << ": " << row(0);
-    EXPECT_EQ(t.terminal.keys_left(), 0u) << "it waits for a key";
+    EXPECT_EQ(row(0).rfind(std::string("KELVARA! Error Code ") + c.code + " ", 0), 0u) << c.bytes.size() << ": " << row(0);
   }
 }
 

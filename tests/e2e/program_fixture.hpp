@@ -19,8 +19,10 @@ struct ProgramTest : ::testing::Test {
     if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
   }
   // Starts ./kelv35 with args and waits for the main screen; a key cuts the title short.
-  void start_to_main_screen(const std::string& args = "", const std::string& env = "") {
-    tmux.start(folder.path().string(), env + " ./kelv35 " + args, "echo PROMPT; sleep 30");
+  // `after` runs once the program ended.
+  void start_to_main_screen(const std::string& args = "", const std::string& env = "",
+                            const std::string& after = "echo PROMPT; sleep 30") {
+    tmux.start(folder.path().string(), env + " ./kelv35 " + args, after);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     tmux.keys("Space");
     ASSERT_TRUE(tmux.shows(kMainScreen, 30)) << tmux.screen();
@@ -31,6 +33,13 @@ struct ProgramTest : ::testing::Test {
     const std::string line = "cd " + shell_quoted(folder.path().string()) +
                              " && ASAN_OPTIONS=detect_leaks=0 ./kelvtool " + args + " >/dev/null 2>&1";
     return WEXITSTATUS(std::system(line.c_str()));
+  }
+  // The process id of the program, a child of the pane's shell ("" once it ended).
+  std::string program_pid() {
+    std::string pid = shell_output("ps -o pid= --ppid " + tmux.pane("#{pane_pid}"));
+    while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+    while (!pid.empty() && pid.front() == ' ') pid.erase(0, 1);
+    return pid;
   }
 
   ProgramFolder folder;

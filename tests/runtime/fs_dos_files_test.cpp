@@ -181,9 +181,11 @@ TEST_F(DosFilesTest, HostPathOfAnUnmappedDriveIsAnOpenError) {
   EXPECT_EQ(dos.host_path("NEWFILE.IDX"), root("c/RADIO/NEWFILE.IDX").string());
 }
 
+// Only names DOS can hold (eight characters, a point, three) are offered.
 TEST_F(DosFilesTest, AdirListsMatchingFilesSortedAndUpperCased) {
-  for (const char* name : {"kelv.mdf", "RADIO.MDF", "Other.Mdf", "notes.txt", ".hidden.mdf",
-                           "KELV.MDFX", "noext", "dup.txt", "DUP.TXT"})
+  for (const char* name : {"kelv.mdf", "RADIO.MDF", "Other.Mdf", "notes.txt", ".hidden.mdf", "KELV.MDFX", "noext",
+                           "dup.txt", "DUP.TXT", "AN EXTREMELY LONG RADIO FREQUENCY TABLE NAME.MDF",
+                           "NINECHARS.MDF", "TWO.DOTS.MDF", "MY TABLE.MDF", "TRAIL.", "A+B.MDF"})
     write_file(root(std::string("d/list/") + name));
   stdfs::create_directories(root("d/list/SUB.MDF"));
 
@@ -192,13 +194,13 @@ TEST_F(DosFilesTest, AdirListsMatchingFilesSortedAndUpperCased) {
     const char* pattern;
     Names names;
   };
-  const Names all = {"DUP.TXT", "KELV.MDF", "KELV.MDFX", "NOEXT", "NOTES.TXT", "OTHER.MDF", "RADIO.MDF"};
+  const Names all = {"DUP.TXT", "KELV.MDF", "NOEXT", "NOTES.TXT", "OTHER.MDF", "RADIO.MDF"};
   const Case cases[] = {
       {"D:\\LIST\\*.MDF", {"KELV.MDF", "OTHER.MDF", "RADIO.MDF"}},
       {"d:\\list\\*.mdf", {"KELV.MDF", "OTHER.MDF", "RADIO.MDF"}},
       {"D:\\LIST\\?????.MDF", {"KELV.MDF", "OTHER.MDF", "RADIO.MDF"}},
       {"D:\\LIST\\R?DIO.*", {"RADIO.MDF"}},
-      {"D:\\LIST\\K*.*", {"KELV.MDF", "KELV.MDFX"}},
+      {"D:\\LIST\\K*.*", {"KELV.MDF"}},
       {"D:\\LIST\\K*Z.MDF", {"KELV.MDF"}},
       {"D:\\LIST\\*.MD?", {"KELV.MDF", "OTHER.MDF", "RADIO.MDF"}},
       {"D:\\LIST\\*", {"NOEXT"}},

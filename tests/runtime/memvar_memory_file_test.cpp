@@ -131,6 +131,20 @@ TEST(MemoryFile, EveryTruncationIsAnError) {
   }
 }
 
+TEST(MemoryFile, TheCompletePartOfAFileThatEndsEarly) {
+  const std::vector<Variable> vars = {{"A", Value::text("abc")}, {"B", Value::number(1.5)}, {"C", Value::logical(true)}};
+  const std::string file = encode(vars);
+  const std::size_t second_ends = 32 + 4 + 32 + 8;
+  EXPECT_EQ(decode_complete_part(file), vars);
+  EXPECT_EQ(decode_complete_part(""), std::vector<Variable>{});
+  EXPECT_EQ(decode_complete_part(file.substr(0, 20)), std::vector<Variable>{}) << "cut in the first header";
+  EXPECT_EQ(decode_complete_part(file.substr(0, second_ends + 5)), std::vector<Variable>(vars.begin(), vars.begin() + 2));
+  EXPECT_EQ(decode_complete_part(file.substr(0, second_ends) + std::string(40, 'x')),
+            std::vector<Variable>(vars.begin(), vars.begin() + 2))
+      << "damage after whole variables cuts the file there";
+  EXPECT_EQ(decode_complete_part(std::string(60, 'x')), std::nullopt) << "not a memory file";
+}
+
 TEST(MemoryFile, DamageIsAClearError) {
   const std::string end = bytes({0x1A});
   const std::string nan = bytes({0, 0, 0, 0, 0, 0, 0xF8, 0x7F});

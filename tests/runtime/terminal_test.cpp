@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "runtime/screen/color.hpp"
 #include "runtime/terminal/half_blocks.hpp"
 #include "runtime/terminal/terminal_colors.hpp"
 #include "support/headless_services.hpp"
@@ -16,7 +19,7 @@ TEST(TerminalColors, PcAttributesAsTerminalStyles) {
       {0x1F, StyleMode::Colour, {15, 4}},                  // bright white on blue
       {0x0E, StyleMode::Colour, {11, 0}},                  // yellow (bright brown)
       {0x43, StyleMode::Colour, {6, 1}},                   // cyan on red
-      {0x1F, StyleMode::NoColour, {7, 0, true}},           // W+/B: bold, not reversed
+      {0x1F, StyleMode::NoColour, {7, 0, true, false, true}},  // W+/B: a panel, bold in reverse
       {0x70, StyleMode::NoColour, {7, 0, false, false, true}},
       {0x0E, StyleMode::NoColour, {7, 0, true}},
       {0x01, StyleMode::Monochrome, {7, 0, false, true}},  // underline
@@ -26,6 +29,20 @@ TEST(TerminalColors, PcAttributesAsTerminalStyles) {
       {0x87, StyleMode::Monochrome, {7, 0, false, false, false, true}},
   };
   for (const auto& c : cases) EXPECT_EQ(cell_style(c.attr, c.mode), c.style) << int(c.attr);
+}
+
+// Without colour, every two attributes the program draws side by side stay apart: each
+// scheme's light bar against its panel, a box against the work area, the main frame
+// against the work area, a shadow against what it falls on.
+TEST(TerminalColors, WithoutColourNeighboursStayApart) {
+  const std::pair<const char*, const char*> neighbours[] = {
+      {"W+/R", "GR+/N"}, {"W+/B", "GR+/N"}, {"W+/R", "N/W"},  // the colour schemes' bars
+      {"N/W", "W/N"},    {"W/N", "N/W"},                      // the monochrome ones
+      {"W+/B", "W+/N"},  {"W+/R", "W+/N"}, {"N/N", "W+/N"},  // boxes, frames, shadow
+  };
+  for (auto [a, b] : neighbours)
+    EXPECT_NE(cell_style(parse_color_pair(a), StyleMode::NoColour), cell_style(parse_color_pair(b), StyleMode::NoColour))
+        << a << " against " << b;
 }
 
 TEST(TerminalColors, NearestColours) {

@@ -72,7 +72,7 @@ TEST(TerminalTmux, SignalPutsTheTerminalBack) {
   ASSERT_TRUE(tmux.shows("Ready")) << tmux.screen();
   std::string demo = shell_output("ps -o pid= --ppid " + tmux.pane("#{pane_pid}"));
   ASSERT_FALSE(demo.empty());
-  // Abort, as an uncaught exception ends a program (curses itself catches TERM and INT).
+  // Abort, as an uncaught exception ends a program (TERM and INT end it through its waits).
   shell_output("kill -ABRT " + demo);
   for (int i = 0; i < 200 && tmux.pane("#{pane_dead}") != "1"; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

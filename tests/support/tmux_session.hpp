@@ -47,6 +47,15 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
+  // The pane's size for the next start (80x25 unless told).
+  void size(int cols, int rows) {
+    cols_ = cols;
+    rows_ = rows;
+  }
+  // Resizes the running pane, as a person drags the window.
+  void resize(int cols, int rows) {
+    shell_output(tmux_ + " resize-window -t kelv -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+  }
   // Runs command (a shell command line) in folder in an 80x25 pane; then, when `after`
   // is given, that shell command, and the pane stays once everything ended. A session
   // started before ends first, so one test may run the program again.
@@ -55,7 +64,8 @@ class TmuxSession {
     std::string line = "cd " + shell_quoted(folder) + " && env LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 "
                        "TERM=tmux-256color " + command;
     if (!after.empty()) line += "; " + after;
-    shell_output(tmux_ + " new-session -d -x 80 -y 25 -s kelv " + shell_quoted(line));
+    shell_output(tmux_ + " new-session -d -x " + std::to_string(cols_) + " -y " + std::to_string(rows_) +
+                 " -s kelv " + shell_quoted(line));
     shell_output(tmux_ + " set-option -t kelv remain-on-exit on");
   }
   // Keys by send-keys names ("Left Enter F10 Escape"), one after the other at a typing
@@ -107,6 +117,7 @@ class TmuxSession {
  private:
   using clock = std::chrono::steady_clock;
   std::string tmux_;
+  int cols_ = 80, rows_ = 25;
 };
 
 // A copy of the built program folder in a temporary folder: a complete installation.

@@ -155,7 +155,10 @@ TEST(Detection, AdapterKindFromItsName) {
   ::setenv("KELV_ADAPTER", "cga", 1);
   EXPECT_EQ(pc::adapter_kind_from_environment(), AdapterKind::Cga);
   ::setenv("KELV_ADAPTER", "tandy", 1);
+  EXPECT_EQ(pc::adapter_kind_from_environment(), std::nullopt);
+  ::setenv("KELV_ADAPTER", "", 1);
   EXPECT_EQ(pc::adapter_kind_from_environment(), AdapterKind::Vga);
+  EXPECT_EQ(pc::adapter_kind_names(), "mda, hercules, cga, ega or vga");
   ::unsetenv("KELV_ADAPTER");
   EXPECT_EQ(pc::adapter_kind_from_environment(), AdapterKind::Vga);
 }

@@ -198,7 +198,7 @@ std::vector<std::string> DosFiles::list(std::string_view dos_pattern) {
   std::vector<std::string> names;
   try {
     for (const auto& entry : fs_->list(dir.host_path))
-      if (!entry.is_directory && dos_pattern_matches(pattern, entry.name))
+      if (!entry.is_directory && is_short_dos_name(entry.name) && dos_pattern_matches(pattern, entry.name))
         names.push_back(dos_upper(entry.name));
   } catch (const Error&) {
     return {};

@@ -85,7 +85,8 @@ class DosFiles {
   bool file_exists(std::string_view dos_name);
   // ADIR: the files matching a pattern such as "C:\DATA\*.MDF" (see dos_pattern.hpp),
   // names and extensions only, upper-cased, without duplicates, in ascending byte order.
-  // Directories and host files beginning with "." are left out. Empty when the drive has
+  // Directories and host files whose names DOS could not hold (is_short_dos_name) are
+  // left out, so every screen that shows a name has room for it. Empty when the drive has
   // no mapping or the directory does not exist.
   std::vector<std::string> list(std::string_view dos_pattern);
   // DISKSPACE: free bytes on drive n (0 the current drive, 1 A, 2 B ...). A drive with no

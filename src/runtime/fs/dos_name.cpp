@@ -1,6 +1,9 @@
 #include "runtime/value/trim.hpp"
 #include "runtime/fs/dos_name.hpp"
 
+#include <algorithm>
+#include <cctype>
+
 namespace kelv::rt {
 
 char dos_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -16,6 +19,19 @@ bool dos_same_name(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (dos_upper(a[i]) != dos_upper(b[i])) return false;
   return true;
+}
+
+bool is_short_dos_name(std::string_view name) {
+  auto allowed = [](char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || std::isalnum(u) || std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+  };
+  std::size_t point = name.find('.');
+  std::string_view stem = name.substr(0, point);
+  std::string_view ext = point == std::string_view::npos ? std::string_view() : name.substr(point + 1);
+  if (stem.empty() || stem.size() > 8 || ext.size() > 3) return false;
+  if (point != std::string_view::npos && ext.empty()) return false;
+  return std::all_of(stem.begin(), stem.end(), allowed) && std::all_of(ext.begin(), ext.end(), allowed);
 }
 
 bool is_nul_device(std::string_view component) {

@@ -25,6 +25,11 @@ std::string dos_upper(std::string_view text);
 // The two names are equal without regard to ASCII case.
 bool dos_same_name(std::string_view a, std::string_view b);
 
+// A name DOS can hold: one to eight characters, optionally a point and up to three more,
+// of the characters DOS allows in names (letters, digits, bytes above 127 and
+// ! # $ % & ' ( ) - @ ^ _ ` { } ~).
+bool is_short_dos_name(std::string_view name);
+
 // "NUL" or "NUL.anything" in any case: the null device, present in every directory.
 bool is_nul_device(std::string_view component);
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "runtime/error/error.hpp"
 #include "runtime/io/little_endian.hpp"
@@ -65,6 +66,20 @@ class Reader {
     }
   }
 
+  // The variables before the file ends early; nothing when the first does not parse.
+  std::optional<std::vector<Variable>> complete_part() {
+    std::vector<Variable> vars;
+    while (pos_ < bytes_.size() && bytes_[pos_] != kEndMark) {
+      try {
+        vars.push_back(one());
+      } catch (const Error&) {
+        if (vars.empty() && !cut_) return std::nullopt;
+        break;
+      }
+    }
+    return vars;
+  }
+
  private:
   Variable one() {
     std::string_view header = take(kHeaderSize, "header cut short");
@@ -105,7 +120,10 @@ class Reader {
   }
 
   std::string_view take(std::size_t n, const char* what) {
-    if (bytes_.size() - pos_ < n) damaged(what);
+    if (bytes_.size() - pos_ < n) {
+      cut_ = true;
+      damaged(what);
+    }
     std::string_view out = bytes_.substr(pos_, n);
     pos_ += n;
     return out;
@@ -121,6 +139,7 @@ class Reader {
   std::string_view bytes_;
   const std::string& source_;
   std::size_t pos_ = 0;
+  bool cut_ = false;  // the bytes ran out
 };
 
 }  // namespace
@@ -178,6 +197,10 @@ std::vector<Variable> decode(std::string_view bytes, const std::string& source) 
   return Reader(bytes, source).all();
 }
 
+std::optional<std::vector<Variable>> decode_complete_part(std::string_view bytes) {
+  return Reader(bytes, "").complete_part();
+}
+
 void save(io::FileSystem& fs, const std::string& path, std::span<const Variable> vars,
           std::string_view prefix) {
   const std::string wanted = upper(prefix);
@@ -189,6 +212,10 @@ void save(io::FileSystem& fs, const std::string& path, std::span<const Variable>
 
 std::vector<Variable> restore(io::FileSystem& fs, const std::string& path) {
   return decode(io::read_all(fs, path), path);
+}
+
+std::optional<std::vector<Variable>> restore_complete_part(io::FileSystem& fs, const std::string& path) {
+  return decode_complete_part(io::read_all(fs, path));
 }
 
 }  // namespace kelv::rt::memvar

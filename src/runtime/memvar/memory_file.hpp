@@ -6,6 +6,7 @@
 // then the value: text bytes and a NUL; number and date (Julian day number) as an 8-byte
 // little-endian IEEE double; logical as one byte, 1 or 0. One 1Ah byte ends the file.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,11 @@ std::string encode(std::span<const Variable> vars);
 // finite, a date out of range. Bytes after the end mark are ignored.
 std::vector<Variable> decode(std::string_view bytes, const std::string& source = "");
 
+// The whole variables of a memory file that ends early (cut short, or empty): those
+// before the cut, or before the first that does not parse; nothing when not even the
+// first parses although the bytes go on (not a memory file).
+std::optional<std::vector<Variable>> decode_complete_part(std::string_view bytes);
+
 // Saves the variables whose names begin with prefix (without regard to case; an empty
 // prefix saves all) to the host file path, written beside it and renamed over it, so a
 // failed write leaves the old file. Raises as encode() and as the file system does.
@@ -45,5 +51,7 @@ void save(io::FileSystem& fs, const std::string& path, std::span<const Variable>
 // The variables of the memory file at the host path, as decode() gives them. A file that
 // cannot be opened raises the file system's open error.
 std::vector<Variable> restore(io::FileSystem& fs, const std::string& path);
+// The same through decode_complete_part().
+std::optional<std::vector<Variable>> restore_complete_part(io::FileSystem& fs, const std::string& path);
 
 }  // namespace kelv::rt::memvar

@@ -6,8 +6,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <string>
+
+#include <poll.h>
+#include <unistd.h>
 
 #include <curses.h>
 
@@ -15,6 +19,7 @@
 #include "runtime/screen/cp437.hpp"
 #include "runtime/terminal/half_blocks.hpp"
 #include "runtime/terminal/terminal_colors.hpp"
+#include "runtime/terminal/termination.hpp"
 #include "runtime/terminal/terminfo_output.hpp"
 
 namespace kelv::rt {
@@ -25,10 +30,13 @@ constexpr int kEscDelayMs = 25;
 // handlers and exit() must find it.
 NcursesTerminal* g_active = nullptr;
 
+// While a child program has the terminal, it is the child's to restore: touching it
+// from the background would stop this program.
 void restore_terminal() {
   if (g_active) {
+    bool lent = g_active->lent();
     g_active = nullptr;
-    endwin();
+    if (!lent) endwin();
   }
 }
 
@@ -39,13 +47,18 @@ extern "C" void on_fatal_signal(int sig) {
 }
 
 void install_signal_handlers() {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE})
-    std::signal(sig, on_fatal_signal);
+  for (int sig : {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE}) std::signal(sig, on_fatal_signal);
+  install_termination_handlers();
   static bool registered = false;
   if (!registered) {
     registered = true;
     std::atexit(NcursesTerminal::leave_at_exit);
   }
+}
+
+bool has_capability(const char* name) {
+  const char* v = tigetstr(name);
+  return v && v != reinterpret_cast<char*>(-1);
 }
 
 // Without a UTF-8 locale the line and block characters go out as the terminal's own
@@ -96,9 +109,19 @@ NcursesTerminal::NcursesTerminal(Clock& clock) : clock_(clock) {
   std::setlocale(LC_ALL, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (g_active) raise({ErrorKind::Misc, "the terminal is already in use", "TERMINAL", {}});
-  const char* term = std::getenv("TERM");
-  if (!newterm(nullptr, stdout, stdin))
-    raise({ErrorKind::Misc, "cannot drive this terminal", "TERMINAL", {term ? term : ""}});
+  const char* env_term = std::getenv("TERM");
+  std::string term = env_term ? env_term : "";
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (!screen)
+    raise({ErrorKind::Misc, "cannot drive this terminal (TERM=" + term + "); set TERM to the terminal's type",
+           "TERMINAL", {term}});
+  if (!has_capability("cup")) {
+    endwin();
+    delscreen(screen);
+    raise({ErrorKind::Misc,
+           "this terminal cannot place the cursor (TERM=" + term + "); set TERM to the terminal's type",
+           "TERMINAL", {term}});
+  }
   g_active = this;
   install_signal_handlers();
   raw();
@@ -114,14 +137,33 @@ NcursesTerminal::NcursesTerminal(Clock& clock) : clock_(clock) {
     colours_ = COLORS;
   }
   curs_set(0);
+  if (!fits() && term.rfind("xterm", 0) == 0) ask_for_size();
 }
 
 NcursesTerminal::~NcursesTerminal() { leave(); }
 
 void NcursesTerminal::leave() {
   if (g_active != this) return;
-  if (!suspended_) leave_screen();
+  if (!suspended_) {
+    leave_screen();
+    give_back_size();
+  }
   g_active = nullptr;
+}
+
+// An xterm grows to the screen's size on the window-size control sequence (never
+// shrinking a side that is large enough); the size it had goes back at exit.
+void NcursesTerminal::ask_for_size() {
+  asked_size_ = {LINES, COLS};
+  std::fprintf(stdout, "\x1b[8;%d;%dt", std::max(LINES, kScreenRows), std::max(COLS, kScreenCols));
+  std::fflush(stdout);
+}
+
+void NcursesTerminal::give_back_size() {
+  if (!asked_size_) return;
+  std::fprintf(stdout, "\x1b[8;%d;%dt", asked_size_->first, asked_size_->second);
+  std::fflush(stdout);
+  asked_size_.reset();
 }
 
 void NcursesTerminal::leave_at_exit() {
@@ -218,7 +260,11 @@ void NcursesTerminal::leave_screen() {
       std::fputs(ch.c_str(), stdout);
     }
   }
+  // Whatever writes next (the shell, a child) writes in the terminal's own attributes and
+  // colours, not in the last cell's.
   vid_puts(A_NORMAL, 0, nullptr, std::putchar);
+  put_capability(cap("sgr0"));
+  put_capability(cap("op"));
   put_capability(tiparm(cup, f->cursor_row, f->cursor_col));
   put_capability(cap("cnorm"));
   std::fflush(stdout);
@@ -238,10 +284,17 @@ void NcursesTerminal::draw_pixels(const PixelFrame& p) {
     }
 }
 
+// A key typed while the notice to enlarge the terminal stands is dropped: the user
+// cannot see what it would act on.
 std::optional<int> NcursesTerminal::read_key(std::int64_t timeout_ms) {
   std::int64_t deadline = clock_.now_ms() + (timeout_ms > 0 ? timeout_ms : 0);
   for (;;) {
-    if (decoder_.has_key()) return decoder_.next_key();
+    end_if_asked();
+    if (decoder_.has_key()) {
+      int key = decoder_.next_key();
+      if (fits()) return key;
+      continue;
+    }
     int wait;
     if (decoder_.pending()) wait = kEscDelayMs;
     else if (timeout_ms < 0) wait = -1;
@@ -249,6 +302,11 @@ std::optional<int> NcursesTerminal::read_key(std::int64_t timeout_ms) {
     timeout(wait);
     int ch = getch();
     if (ch == ERR) {
+      end_if_asked();
+      if (std::optional<std::uint8_t> byte = byte_after_silence()) {
+        decoder_.feed(*byte);
+        continue;
+      }
       if (decoder_.pending()) {
         decoder_.flush();
         continue;
@@ -264,6 +322,23 @@ std::optional<int> NcursesTerminal::read_key(std::int64_t timeout_ms) {
   }
 }
 
+// curses answers "no key" alike for a wait that ran out, an input that ended and a line
+// that hung up; the input itself tells them apart. A byte that came just after the wait
+// is taken here.
+std::optional<std::uint8_t> NcursesTerminal::byte_after_silence() {
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&in, 1, 0) <= 0) return std::nullopt;
+  if (in.revents & POLLIN) {
+    unsigned char byte = 0;
+    ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+    if (got == 1) return byte;
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) return std::nullopt;
+    end_for_lost_terminal();
+  }
+  if (in.revents & (POLLHUP | POLLERR | POLLNVAL)) end_for_lost_terminal();
+  return std::nullopt;
+}
+
 void NcursesTerminal::bell() { beep(); }
 
 void NcursesTerminal::suspend() {
@@ -273,8 +348,10 @@ void NcursesTerminal::suspend() {
   leave_screen();
 }
 
+// Once the program is asked to end while a child has the terminal, the terminal stays
+// the child's to put back.
 void NcursesTerminal::resume() {
-  if (!suspended_) return;
+  if (!suspended_ || termination_signal()) return;
   suspended_ = false;
   reset_prog_mode();
   clearok(stdscr, TRUE);

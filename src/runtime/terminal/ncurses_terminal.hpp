@@ -4,11 +4,15 @@
 // terminal's, pictures as half blocks in the nearest colours the terminal has), decodes
 // keys itself (a lone Esc after 25 ms), and puts the terminal back on every way out,
 // fatal signals included; leaving normally (or for a child program) it leaves the last
-// text frame on the terminal's normal screen, as a DOS screen would. A terminal larger than 80x25 shows the screen at the top left;
-// a smaller one shows a notice until it is resized. With NO_COLOR set no colour is used.
+// text frame on the terminal's normal screen, as a DOS screen would. A terminal larger
+// than 80x25 shows the screen at the top left; a smaller one shows a notice until it is
+// resized, drops the keys typed meanwhile, and an xterm is asked to grow. With NO_COLOR
+// set, or on a terminal without colours, no colour is used. An input that ends or a
+// line that hangs up ends the program (ProgramEnd), as a hang-up or TERM does.
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include <curses.h>
@@ -22,7 +26,7 @@ namespace kelv::rt {
 class NcursesTerminal : public Terminal {
  public:
   // Takes over the host terminal. Only one may exist at a time; raises a Misc error
-  // when TERM names no terminal curses knows.
+  // when TERM names no terminal curses knows or one that cannot place the cursor.
   explicit NcursesTerminal(Clock& clock);
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
@@ -37,6 +41,8 @@ class NcursesTerminal : public Terminal {
   void bell() override;
   void suspend() override;
   void resume() override;
+  // True while a child program has the terminal.
+  bool lent() const { return suspended_; }
 
  private:
   void draw();
@@ -54,6 +60,9 @@ class NcursesTerminal : public Terminal {
   int pair(int fg, int bg);
   int picture_colour(std::uint32_t rgb) const;
   bool fits() const;
+  std::optional<std::uint8_t> byte_after_silence();
+  void ask_for_size();
+  void give_back_size();
 
   Clock& clock_;
   KeyDecoder decoder_;
@@ -62,6 +71,7 @@ class NcursesTerminal : public Terminal {
   int colours_ = 0;
   bool suspended_ = false;
   bool utf8_ = true;  // the locale encodes UTF-8
+  std::optional<std::pair<int, int>> asked_size_;  // rows and columns before asking to grow
 };
 
 }  // namespace kelv::rt

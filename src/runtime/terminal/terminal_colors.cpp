@@ -21,11 +21,6 @@ int distance(std::uint32_t a, std::uint32_t b) {
   return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
 }
 
-int luminance(int cga) {
-  std::uint32_t v = kCga[cga];
-  return int(((v >> 16) & 255) * 3 + ((v >> 8) & 255) * 6 + (v & 255));
-}
-
 constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
 
 }  // namespace
@@ -83,9 +78,12 @@ CellStyle cell_style(std::uint8_t attr, StyleMode mode) {
       else if ((fg & 7) == 1 && bg == 0) s.underline = true;
       break;
     case StyleMode::NoColour:
+      // As a monochrome screen shows the schemes: a coloured background is a panel in
+      // reverse, black-background text (the light bar, the input field) plain, so a bar
+      // stands out from its panel and a box from the work area around it.
       s.bold = fg & 8;
-      if (bg != 0 && luminance(bg) > luminance(fg)) s.reverse = true;
-      else if (fg == bg && bg == 0) s.invisible = true;
+      if (bg != 0) s.reverse = true;
+      else if (fg == 0) s.invisible = true;
       break;
   }
   return s;

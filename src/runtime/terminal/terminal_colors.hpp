@@ -19,7 +19,7 @@ int nearest_ansi(std::uint32_t rgb, int count);
 enum class StyleMode {
   Colour,      // foreground and background colours (bright foreground through the colour)
   Monochrome,  // a monochrome adapter: underline, bright and reverse from the attribute
-  NoColour,    // NO_COLOR: bold for a bright foreground, reverse for a light background
+  NoColour,    // no colours: bold for a bright foreground, reverse for any but a black background
 };
 
 struct CellStyle {

@@ -27,10 +27,19 @@ std::optional<AdapterKind> parse_adapter_kind(const std::string& name) {
   return std::nullopt;
 }
 
-AdapterKind adapter_kind_from_environment() {
+std::optional<AdapterKind> adapter_kind_from_environment() {
   const char* value = std::getenv("KELV_ADAPTER");
-  if (!value) return AdapterKind::Vga;
-  return parse_adapter_kind(value).value_or(AdapterKind::Vga);
+  if (!value || !*value) return AdapterKind::Vga;
+  return parse_adapter_kind(value);
+}
+
+std::string adapter_kind_names() {
+  std::string names;
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    if (i > 0) names += i + 1 == kNames.size() ? " or " : ", ";
+    names += kNames[i].second;
+  }
+  return names;
 }
 
 const char* to_string(AdapterKind kind) {

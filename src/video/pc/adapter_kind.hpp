@@ -12,8 +12,12 @@ enum class AdapterKind { Mda, Hercules, Cga, Ega, Vga };
 // case); nothing for another text.
 std::optional<AdapterKind> parse_adapter_kind(const std::string& name);
 
-// The card KELV_ADAPTER names; VGA when it is unset or names no card.
-AdapterKind adapter_kind_from_environment();
+// The card KELV_ADAPTER names; VGA when it is unset or empty, nothing when it names no
+// card.
+std::optional<AdapterKind> adapter_kind_from_environment();
+
+// The values KELV_ADAPTER takes, for a message: "mda, hercules, cga, ega or vga".
+std::string adapter_kind_names();
 
 // "mda", "hercules", ... as KELV_ADAPTER spells them.
 const char* to_string(AdapterKind kind);
