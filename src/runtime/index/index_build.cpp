@@ -7,8 +7,8 @@
 
 #include "runtime/error/error.hpp"
 #include "runtime/index/index_file.hpp"
-#include "runtime/io/replacing_write.hpp"
 #include "runtime/index/index_format.hpp"
+#include "runtime/io/replacing_write.hpp"
 
 namespace kelv::rt::index {
 

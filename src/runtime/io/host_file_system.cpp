@@ -164,7 +164,7 @@ class HostFileSystem final : public FileSystem {
       if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
       char target[PATH_MAX];
       const ssize_t n = ::readlink(at.c_str(), target, sizeof target - 1);
-      if (n < 0) return at;
+      if (n <= 0) return at;
       std::string next(target, static_cast<std::size_t>(n));
       if (next.front() != '/') {
         const std::size_t slash = at.rfind('/');
