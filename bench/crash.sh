@@ -81,7 +81,7 @@ trial() {
   ms=$(seconds_of bash -c "$command")
   for ((t = 1; t <= trials; t++)); do
     eval "$prepare"
-    delay=$((RANDOM * RANDOM % (ms * 11 / 10 + 1)))  # a few land after the end
+    delay=$((RANDOM * RANDOM % (ms * 3 / 2 + 1)))  # some land after the end
     bash -c "exec $command" >/dev/null 2>&1 &
     pid=$!
     sleep "$((delay / 1000)).$(printf '%03d' $((delay % 1000)))"

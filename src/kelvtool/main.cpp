@@ -30,22 +30,22 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"import", "[--force] TEXT TABLE", "a new table from a comma-separated text file (--force replaces TABLE)"},
+    {"import", "[--force] TEXT TABLE", "a new table from a comma-separated text file"},
     {"export", "TABLE TEXT", "every record, deleted ones too, to a text file"},
-    {"pack", "TABLE", "left-align frequencies, remove deleted records, rebuild the indexes"},
+    {"pack", "TABLE", "left-align frequencies, drop deleted, reindex"},
     {"info", "TABLE", "the fields, then the record and deleted counts"},
     {"reindex", "TABLE", "build the six index files beside the table"},
     {"seek", "TABLE ORDER TEXT", "records whose key in ORDER (1-6) begins with TEXT"},
     {"query", "TABLE FILTER", "records for which FILTER is true, in order 1"},
-    {"check", "TABLE", "exit 0 when the six index files exist and fit the table"},
+    {"check", "TABLE", "exit 0 when the six indexes exist and fit"},
     {"help", "", "this list"},
 };
 
 void print_usage(std::FILE* out) {
-  std::fputs("usage: kelvtool COMMAND ARGUMENTS\n", out);
+  std::fputs("usage: kelvtool COMMAND ARGUMENTS (--force replaces an existing TABLE)\n", out);
   for (const Command& c : kCommands) {
     const std::string call = std::string(c.name) + (*c.arguments ? " " : "") + c.arguments;
-    std::fprintf(out, "  %-31s %s\n", call.c_str(), c.does);
+    std::fprintf(out, "  %-28s %s\n", call.c_str(), c.does);
   }
 }
 
