@@ -123,7 +123,10 @@ void export_text(const std::string& table, const std::string& text) {
   // The format has no way to write a double quote, a carriage return or byte 26 inside a
   // field: such records would not come back whole from the text file.
   std::string list;
-  for (std::size_t i = 0; i < cannot_carry.size() && i < 100; ++i) list += " " + std::to_string(cannot_carry[i]);
+  for (std::size_t i = 0; i < cannot_carry.size() && i < 100; ++i) {
+    list += ' ';
+    list += std::to_string(cannot_carry[i]);
+  }
   if (cannot_carry.size() > 100) list += " ...";
   std::cerr << "kelvtool: warning: " << cannot_carry.size()
             << " records hold a double quote, carriage return or byte 26 that the text file cannot carry:" << list

@@ -42,7 +42,11 @@ void refuse_same_file(io::FileSystem& fs, const WorkArea& area, const std::strin
            .values = {text}});
 }
 
-bool carries(std::string_view text) { return text.find_first_of("\"\r\x1a") == std::string_view::npos; }
+bool carries(std::string_view text) {
+  for (const char c : {'"', '\r', '\x1a'})
+    if (std::memchr(text.data(), c, text.size())) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -58,6 +62,8 @@ std::uint64_t copy_to_delimited(WorkArea& area, const std::vector<std::size_t>& 
     DelimitedWriter out(file);
     for (area.go_top(); !area.eof(); area.skip(1)) {
       const std::string_view record = area.record();
+      // Nearly every record holds none of the bytes at all: one look at it settles it.
+      const bool clean = carries(record);
       bool carried = true;
       for (std::size_t k = 0; k < chosen.size(); ++k) {
         const Field& f = chosen[k];
@@ -73,7 +79,7 @@ std::uint64_t copy_to_delimited(WorkArea& area, const std::vector<std::size_t>& 
             break;
           }
           default:
-            carried = carried && carries(bytes);
+            carried = carried && (clean || carries(bytes));
             out.add_text(bytes);
             break;
         }
