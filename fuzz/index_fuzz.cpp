@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the index reader as an index file built for whatever its
 // header claims, then walks, seeks and checks it. Any outcome but a crash, a hang or a
-// sanitizer report is fine: damage must surface as a status or an rt::Error.
+// sanitizer report is fine: damage must surface as a status or an rt::Error. The page
+// checksums are made good first, so that mutations get past them into the b-tree code;
+// the seeds are real index files of several pages.
 
 #include <unistd.h>
 
@@ -19,7 +21,12 @@ using namespace kelv::rt;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string path = "/tmp/kelv-fuzz-index-" + std::to_string(getpid()) + ".idx";
   io::FileSystem& fs = io::host_file_system();
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  for (std::size_t at = 0; at + index::kPageSize <= size; at += index::kPageSize) {
+    char* page = bytes.data() + at;
+    if (at == 0) io::put_u32(page + index::header_offset::kChecksum, index::checksum(page, index::kPageSize - 4));
+    else io::put_u32(page, index::checksum(page + 4, index::kPageSize - 4));
+  }
   io::write_all_replacing(fs, path, bytes);
 
   // Expect what the header says, so that the reader goes past the identity checks.

@@ -33,5 +33,7 @@ for src in "$source"/fuzz/*_fuzz.cpp; do
     done
   fi
   echo "== $target"
-  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 "$corpus" 2>&1 | tail -n 5
+  max_len=4096
+  [ "$name" != index ] || max_len=65536
+  "$build/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=20 -rss_limit_mb=2048 "$corpus" 2>&1 | tail -n 5
 done

@@ -23,5 +23,8 @@ for source in fuzz/*_fuzz.cpp; do
   work="$build/corpus/${target%_fuzz}"
   mkdir -p "$work"
   cp -n "fuzz/corpus/${target%_fuzz}/"* "$work/" 2>/dev/null || true
-  "$build/fuzz/$target" -max_total_time="$seconds" -max_len=4096 "$work"
+  # Index inputs are files of several 4096-byte pages.
+  max_len=4096
+  [ "$target" != index_fuzz ] || max_len=65536
+  "$build/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" "$work"
 done

@@ -9,10 +9,6 @@
 
 namespace kelv::tool {
 
-const char* const kExchangeUsage =
-    "       kelvtool chirp-export TABLE FILE.csv | chirp-import FILE.csv TABLE\n"
-    "       kelvtool gqrx-export TABLE bookmarks.csv | gqrx-import bookmarks.csv TABLE\n";
-
 namespace {
 
 using Export = void (*)(rt::WorkArea&, rt::io::FileSystem&, const std::string&, data::ExchangeWarnings&);

@@ -13,7 +13,4 @@ namespace kelv::tool {
 // nothing when args name none. Errors propagate as rt::Error.
 std::optional<int> run_exchange_command(const std::vector<std::string>& args);
 
-// Their usage lines.
-extern const char* const kExchangeUsage;
-
 }  // namespace kelv::tool

@@ -1,13 +1,4 @@
 // kelvtool: the frequency tables from the command line, over the program's run time.
-//   kelvtool import TEXT TABLE   new frequency table from a sequential file
-//   kelvtool export TABLE TEXT   all records, deleted ones included, to a sequential file
-//   kelvtool pack TABLE          left-align FREQUENCY, remove deleted records, placeholder
-//   kelvtool info TABLE          the fields, then the record and deleted counts
-//   kelvtool reindex TABLE       builds the six index files beside the table
-//   kelvtool seek TABLE ORDER TEXT  records whose key in ORDER (1-6) begins with TEXT
-//   kelvtool query TABLE FILTER  records for which FILTER is true, in order 1
-//   kelvtool check TABLE         exit 0 when the six index files exist and fit the table
-//   kelvtool chirp-export / chirp-import / gqrx-export / gqrx-import: exchange_commands.hpp
 // Paths are host paths. Errors go to stderr with a non-zero exit.
 
 #include <unistd.h>
@@ -15,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +16,7 @@
 #include "runtime/error/error.hpp"
 #include "runtime/expr/record_key.hpp"
 #include "runtime/io/file_system.hpp"
+#include "runtime/io/replacing_write.hpp"
 #include "runtime/table/text_transfer.hpp"
 #include "runtime/table/work_area.hpp"
 
@@ -31,11 +24,52 @@ namespace {
 
 using namespace kelv;
 
+struct Command {
+  const char* name;
+  const char* arguments;
+  const char* does;
+};
+
+constexpr Command kCommands[] = {
+    {"import", "[--force] TEXT TABLE", "a new table from a comma-separated text file"},
+    {"export", "TABLE TEXT", "every record, deleted ones too, to a text file"},
+    {"pack", "TABLE", "left-align frequencies, drop deleted, reindex"},
+    {"info", "TABLE", "the fields, then the record and deleted counts"},
+    {"reindex", "TABLE", "build the six index files beside the table"},
+    {"seek", "TABLE ORDER TEXT", "records whose key in ORDER (1-6) begins with TEXT"},
+    {"query", "TABLE FILTER", "records for which FILTER is true, in order 1"},
+    {"check", "TABLE", "exit 0 when the six indexes exist and fit"},
+    {"chirp-export", "TABLE FILE.csv", "records to a radio programming CSV"},
+    {"chirp-import", "FILE.csv TABLE", "a new table from a radio programming CSV"},
+    {"gqrx-export", "TABLE FILE.csv", "records to receiver bookmarks"},
+    {"gqrx-import", "FILE.csv TABLE", "a new table from receiver bookmarks"},
+    {"help", "", "this list"},
+};
+
+void print_usage(std::FILE* out) {
+  std::fputs("usage: kelvtool COMMAND ARGUMENTS (--force replaces an existing TABLE)\n", out);
+  for (const Command& c : kCommands) {
+    const std::string call = std::string(c.name) + (*c.arguments ? " " : "") + c.arguments;
+    std::fprintf(out, "  %-28s %s\n", call.c_str(), c.does);
+  }
+}
+
 int usage() {
-  std::cerr << "usage: kelvtool import TEXT TABLE | export TABLE TEXT | pack TABLE | info TABLE\n"
-               "       kelvtool reindex TABLE | seek TABLE ORDER TEXT | query TABLE FILTER | check TABLE\n"
-            << tool::kExchangeUsage;
+  print_usage(stderr);
   return 2;
+}
+
+// A refusal whose message is said as it stands.
+struct Refusal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Opens a table that must be a frequency table, or says why not.
+void open_table(rt::WorkArea& area, const std::string& table, bool writable = true) {
+  rt::io::FileSystem& fs = rt::io::host_file_system();
+  if (fs.kind(table) == rt::io::FileKind::Missing) throw Refusal("no such table: " + table);
+  area.open(fs, table, writable);
+  for (const rt::FieldSpec& f : data::frequency_fields()) data::frequency_field(area, f.name);
 }
 
 // A progress line on stderr, only when a person watches it.
@@ -59,26 +93,49 @@ class Progress {
   bool used_ = false;
 };
 
-void import_text(const std::string& text, const std::string& table) {
+// The new table is built under a temporary name and takes the old one's place only when
+// complete, so an interrupted import leaves the old table as it was.
+void import_text(const std::string& text, const std::string& table, bool force) {
   rt::io::FileSystem& fs = rt::io::host_file_system();
   // Refuse before the new table replaces anything.
-  if (!fs.exists(text))
-    rt::raise({.kind = rt::ErrorKind::Open, .description = "file not found", .operation = "APPEND",
-               .values = {text}, .dos_error = 2});
-  rt::WorkArea area('D');
-  area.create(fs, table, data::frequency_fields());
-  Progress progress("import");
-  rt::append_from_delimited(area, data::sequential_fields(area), fs, text, progress.callback());
-  data::stamp_version(area);
-  area.close();
+  if (fs.kind(text) == rt::io::FileKind::Missing) throw Refusal("no such file: " + text);
+  if (fs.same_file(text, table)) throw Refusal("the text file and the table are one file: " + text);
+  if (fs.kind(table) != rt::io::FileKind::Missing && !force)
+    throw Refusal(table + " exists (--force replaces it)");
+  rt::LineEnd line_end = rt::LineEnd::CarriageReturn;
+  if (!rt::holds_carriage_return(fs, text)) {
+    line_end = rt::LineEnd::LineFeed;
+    std::cerr << "kelvtool: " << text << " holds no carriage return: line feeds end its lines\n";
+  }
+  rt::io::build_replacing(fs, table, [&](const std::string& temp) {
+    rt::WorkArea area('D');
+    area.create(fs, temp, data::frequency_fields());
+    Progress progress("import");
+    rt::append_from_delimited(area, data::sequential_fields(area), fs, text, progress.callback(), line_end);
+    data::stamp_version(area);
+    area.close();
+  });
 }
 
 void export_text(const std::string& table, const std::string& text) {
   rt::io::FileSystem& fs = rt::io::host_file_system();
   rt::WorkArea area('D');
-  area.open(fs, table, false);
+  open_table(area, table, false);
   Progress progress("export");
-  rt::copy_to_delimited(area, data::sequential_fields(area), fs, text, progress.callback());
+  std::vector<rt::RecNo> cannot_carry;
+  rt::copy_to_delimited(area, data::sequential_fields(area), fs, text, progress.callback(), &cannot_carry);
+  if (cannot_carry.empty()) return;
+  // The format has no way to write a double quote, a carriage return or byte 26 inside a
+  // field: such records would not come back whole from the text file.
+  std::string list;
+  for (std::size_t i = 0; i < cannot_carry.size() && i < 100; ++i) {
+    list += ' ';
+    list += std::to_string(cannot_carry[i]);
+  }
+  if (cannot_carry.size() > 100) list += " ...";
+  std::cerr << "kelvtool: warning: " << cannot_carry.size()
+            << " records hold a double quote, carriage return or byte 26 that the text file cannot carry:" << list
+            << "\n";
 }
 
 void reindex(rt::WorkArea& area) {
@@ -87,13 +144,13 @@ void reindex(rt::WorkArea& area) {
 
 void reindex_table(const std::string& table) {
   rt::WorkArea area('A');
-  area.open(rt::io::host_file_system(), table);
+  open_table(area, table);
   reindex(area);
 }
 
 void pack_table(const std::string& table) {
   rt::WorkArea area('A');
-  area.open(rt::io::host_file_system(), table);
+  open_table(area, table);
   data::pack_frequency_table(area);
   reindex(area);
 }
@@ -101,7 +158,7 @@ void pack_table(const std::string& table) {
 // Opens the table with its six indexes; says on stderr which had to be rebuilt.
 void open_indexed(rt::WorkArea& area, const std::string& table) {
   rt::io::FileSystem& fs = rt::io::host_file_system();
-  area.open(fs, table, false);
+  open_table(area, table, false);
   const auto specs = data::frequency_indexes(table);
   const auto found = area.set_indexes(fs, specs);
   for (std::size_t i = 0; i < found.size(); ++i)
@@ -133,7 +190,7 @@ int seek_key(const std::string& table, const std::string& order, const std::stri
 // order the index gives, without walking every entry of the index.
 void query(const std::string& table, const std::string& filter) {
   rt::WorkArea area('A');
-  area.open(rt::io::host_file_system(), table, false);
+  open_table(area, table, false);
   area.set_filter_text(filter, nullptr);
   rt::expr::RecordKey order1(data::kIndexKeys[0], rt::field_slots(area.table()), area.table().record_length());
   std::vector<std::pair<std::string, rt::RecNo>> passing;
@@ -151,7 +208,7 @@ void query(const std::string& table, const std::string& filter) {
 int check(const std::string& table) {
   rt::io::FileSystem& fs = rt::io::host_file_system();
   rt::WorkArea area('A');
-  area.open(fs, table, false);
+  open_table(area, table, false);
   const auto specs = data::frequency_indexes(table);
   const auto states = rt::AreaIndexes::inspect(fs, area.table(), specs, true);
   int rc = 0;
@@ -165,7 +222,7 @@ int check(const std::string& table) {
 
 void show_info(const std::string& table) {
   rt::WorkArea area('A');
-  area.open(rt::io::host_file_system(), table, false);
+  open_table(area, table, false);
   for (std::size_t i = 0; i < area.field_count(); ++i) {
     const rt::Field& f = area.field(i);
     std::printf("%-10s %c %3u %2u\n", f.name.c_str(), static_cast<char>(f.type), f.width, f.decimals);
@@ -182,8 +239,13 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return usage();
   const std::string& command = args[0];
+  if (args.size() == 1 && (command == "--help" || command == "-h" || command == "help")) {
+    print_usage(stdout);
+    return 0;
+  }
   try {
-    if (command == "import" && args.size() == 3) import_text(args[1], args[2]);
+    if (command == "import" && args.size() == 3) import_text(args[1], args[2], false);
+    else if (command == "import" && args.size() == 4 && args[1] == "--force") import_text(args[2], args[3], true);
     else if (command == "export" && args.size() == 3) export_text(args[1], args[2]);
     else if (command == "pack" && args.size() == 2) pack_table(args[1]);
     else if (command == "info" && args.size() == 2) show_info(args[1]);
@@ -193,6 +255,9 @@ int main(int argc, char** argv) {
     else if (command == "check" && args.size() == 2) return check(args[1]);
     else if (const std::optional<int> status = tool::run_exchange_command(args)) return *status;
     else return usage();
+  } catch (const Refusal& e) {
+    std::cerr << "kelvtool: " << e.what() << "\n";
+    return 1;
   } catch (const rt::Error& e) {
     std::cerr << "kelvtool: " << e.what() << "\n";
     return 1;

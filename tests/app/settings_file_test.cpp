@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "context/settings_file.hpp"
+#include "runtime/io/fault_injection.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/memvar/memory_file.hpp"
 #include "shell_fixture.hpp"
@@ -122,6 +123,37 @@ TEST_F(SettingsTest, ACutOffFileLacksVariablesAndAForeignOneCannotBeOpened) {
     std::ofstream(cfg(), std::ios::binary | std::ios::trunc) << c.bytes;
     run_program();
     EXPECT_EQ(row(0).rfind(std::string("KELVARA! Error Code ") + c.code + " ", 0), 0u) << c.bytes.size() << ": " << row(0);
+  }
+}
+
+// The program killed at any write of the save: the file holds the old set-up or the new
+// one, whole, never a mix or half of either.
+TEST(SettingsSave, ACrashAtAnyWriteLeavesTheOldSetUpOrTheNewOne) {
+  const std::vector<Variable> old_setup = SettingsTest::twelve();
+  for (std::uint64_t nth = 1;; ++nth) {
+    SCOPED_TRACE("crash at write " + std::to_string(nth));
+    rt::io::FaultInjectingFileSystem faulty(rt::io::host_file_system());
+    test::TestApp t("RADIO", video::pc::AdapterKind::Vga, faulty);
+    const std::string cfg = t.file("KELV35.CFG");
+    rt::memvar::save(rt::io::host_file_system(), cfg, old_setup, "");
+    t.app.g.drive = "C:";
+    t.app.g.inuse = "NEW.MDF";
+    faulty.crash_at_write(nth, 7);
+    bool crashed = false;
+    try {
+      ctx::SAVE_SET(t.app);
+    } catch (const rt::io::SimulatedCrash&) {
+      crashed = true;
+    }
+    const auto vars = rt::memvar::restore(rt::io::host_file_system(), cfg);
+    ASSERT_EQ(vars.size(), 12u);
+    if (crashed) {
+      EXPECT_EQ(vars, old_setup);
+    } else {
+      EXPECT_EQ(vars[10], (Variable{"VAR11", Value::text("NEW.MDF")}));
+      break;
+    }
+    ASSERT_LT(nth, 20u) << "the save never got through";
   }
 }
 

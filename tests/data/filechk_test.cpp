@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Spoil{"OneMissing", [](const TestApp& t) { std::filesystem::remove(t.file("KELVD.IDX")); }},
         Spoil{"OneDamaged",
-              [](const TestApp& t) { std::ofstream(t.file("KELVB.IDX"), std::ios::binary) << "not an index"; }},
+              [](const TestApp& t) { std::ofstream(t.file("KELVB.IDX"), std::ios::binary) << "KELVNDX1 damaged"; }},
         Spoil{"TableChangedByAnotherProgram",
               [](const TestApp& t) {
                 rt::WorkArea other('D');

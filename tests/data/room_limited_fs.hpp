@@ -17,6 +17,9 @@ class RoomLimitedFs final : public rt::io::FileSystem {
   std::vector<rt::io::DirEntry> list(const std::string& d) override { return real().list(d); }
   void make_directory(const std::string& p) override { real().make_directory(p); }
   std::uint64_t free_space(const std::string&) override { return room; }
+  rt::io::FileKind kind(const std::string& p) override { return real().kind(p); }
+  std::string resolve_links(const std::string& p) override { return real().resolve_links(p); }
+  bool same_file(const std::string& a, const std::string& b) override { return real().same_file(a, b); }
 
  private:
   static rt::io::FileSystem& real() { return rt::io::host_file_system(); }

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -21,9 +25,11 @@ std::string bytes_of(const std::string& path) {
 
 class Kelvtool : public ::testing::Test {
  protected:
-  // Runs kelvtool with the arguments; keeps stdout and stderr, returns the exit status.
-  int run(const std::string& args) {
-    const std::string command = std::string(KELV_PROGRAM_DIR) + "/kelvtool " + args + " >" +
+  // Runs kelvtool with the arguments in the test's folder (after `shell`, a shell command
+  // such as a ulimit); keeps stdout and stderr, returns the exit status.
+  int run(const std::string& args, const std::string& shell = "") {
+    const std::string command = "cd " + dir.path().string() + " || exit 99; " + shell + (shell.empty() ? "" : shell.back() == '&' ? " " : "; ") +
+                                "timeout 60 " + std::string(KELV_PROGRAM_DIR) + "/kelvtool " + args + " >" +
                                 dir.file("stdout") + " 2>" + dir.file("stderr");
     const int status = std::system(command.c_str());
     out = bytes_of(dir.file("stdout"));
@@ -214,6 +220,152 @@ TEST_F(Kelvtool, PackRebuildsTheIndexes) {
   EXPECT_EQ(run("check " + dir.file("T.MDF")), 0) << out;
   ASSERT_EQ(run("seek " + dir.file("T.MDF") + " 1 FIRE"), 0) << err;
   EXPECT_EQ(out, "1\n");  // the deleted FIRE is gone
+}
+
+TEST_F(Kelvtool, HelpListsEveryCommandOnStandardOutput) {
+  for (const char* word : {"--help", "-h", "help"}) {
+    ASSERT_EQ(run(word), 0) << word;
+    EXPECT_EQ(err, "") << word;
+    for (const char* command : {"import", "export", "pack", "info", "reindex", "seek", "query", "check"})
+      EXPECT_NE(out.find("\n  " + std::string(command) + " "), std::string::npos) << command;
+  }
+}
+
+// Three frequency records as a text file.
+const std::string kThreeLines = "\"A\",\"1\"\r\n\"B\",\"2\"\r\n\"C\",\"3\"\r\n";
+
+TEST_F(Kelvtool, ImportOntoAnExistingTableNeedsForceAndReplacesItOnlyWhenComplete) {
+  make_table("T.MDF", kIndexedRows);
+  const std::string old_table = bytes_of(dir.file("T.MDF"));
+  write("IN.TXT", kThreeLines);
+  EXPECT_EQ(run("import IN.TXT T.MDF"), 1);
+  EXPECT_NE(err.find("--force"), std::string::npos) << err;
+  EXPECT_EQ(bytes_of(dir.file("T.MDF")), old_table);
+
+  // A file size limit stops the new table half-way: the old one stays, with no debris,
+  // and the message names the table, not the file it was being built in.
+  std::string big;
+  for (int i = 0; i < 3000; ++i) big += "\"AGENCY " + std::to_string(i) + "\",\"154.430\"\r\n";
+  write("BIG.TXT", big);
+  EXPECT_EQ(run("import --force BIG.TXT T.MDF", "ulimit -f 64"), 1);
+  EXPECT_NE(err.find("T.MDF"), std::string::npos) << err;
+  EXPECT_EQ(err.find("$$$"), std::string::npos) << err;
+  EXPECT_EQ(bytes_of(dir.file("T.MDF")), old_table);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("T.MDF.$$$")));
+
+  ASSERT_EQ(run("import --force IN.TXT T.MDF"), 0) << err;
+  EXPECT_EQ(run("info T.MDF"), 0);
+  EXPECT_NE(out.find("records 3\n"), std::string::npos) << out;
+}
+
+TEST_F(Kelvtool, AFailedReindexLeavesNoTemporaryFiles) {
+  std::vector<std::tuple<std::string, std::string, bool>> rows;
+  for (int i = 0; i < 3000; ++i) rows.emplace_back("AGENCY " + std::to_string(i), std::to_string(i), false);
+  make_table("T.MDF", rows);
+  EXPECT_EQ(run("reindex T.MDF", "ulimit -f 64"), 1);
+  EXPECT_EQ(err.find("$$$"), std::string::npos) << err;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().string().find("$$$"), std::string::npos) << entry.path();
+}
+
+TEST_F(Kelvtool, TheSameFileInAndOutIsRefused) {
+  make_table("T.MDF", kIndexedRows);
+  const std::string table = bytes_of(dir.file("T.MDF"));
+  write("X.TXT", kThreeLines);
+  std::filesystem::create_symlink(dir.file("T.MDF"), dir.file("LINK.MDF"));
+  for (const char* args : {"export T.MDF T.MDF", "export T.MDF LINK.MDF", "import X.TXT X.TXT",
+                           "import --force X.TXT X.TXT"}) {
+    EXPECT_EQ(run(args), 1) << args;
+    EXPECT_NE(err, "") << args;
+  }
+  EXPECT_EQ(bytes_of(dir.file("T.MDF")), table);
+  EXPECT_EQ(bytes_of(dir.file("X.TXT")), kThreeLines);
+}
+
+TEST_F(Kelvtool, ReplacingWritesFollowLinksAndWriteDevicesInPlace) {
+  make_table("REAL.MDF", {{"a", "1", false}, {"b", "2", true}});
+  std::filesystem::create_symlink(dir.file("REAL.MDF"), dir.file("T.MDF"));
+  ASSERT_EQ(run("pack T.MDF"), 0) << err;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("T.MDF")));
+  ASSERT_EQ(run("info REAL.MDF"), 0) << err;
+  EXPECT_NE(out.find("records 1\n"), std::string::npos) << out;
+
+  std::filesystem::create_symlink(dir.file("OUT.TXT"), dir.file("LINK.TXT"));
+  ASSERT_EQ(run("export T.MDF LINK.TXT"), 0) << err;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("LINK.TXT")));
+  EXPECT_EQ(bytes_of(dir.file("OUT.TXT")), "\"a\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+
+  // A FIFO takes the text as it is written; it is never replaced by a file.
+  ASSERT_EQ(::mkfifo(dir.file("PIPE").c_str(), 0600), 0);
+  ASSERT_EQ(run("export T.MDF PIPE", "timeout 20 cat PIPE >FROM_PIPE 2>/dev/null &"), 0) << err;
+  ::sleep(1);
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.file("PIPE")));
+  EXPECT_EQ(bytes_of(dir.file("FROM_PIPE")), bytes_of(dir.file("OUT.TXT")));
+}
+
+TEST_F(Kelvtool, ATableThatIsNotARegularFileIsAnOpenErrorAtOnce) {
+  ASSERT_EQ(::mkfifo(dir.file("PIPE.MDF").c_str(), 0600), 0);
+  for (const char* command : {"info", "pack", "check"}) {
+    EXPECT_EQ(run(std::string(command) + " PIPE.MDF"), 1) << command;
+    EXPECT_NE(err.find("not a regular file"), std::string::npos) << command << err;
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.file("PIPE.MDF")));
+}
+
+TEST_F(Kelvtool, ExpressionsTooDeepOrTooLongAreErrorsNotCrashes) {
+  make_table("T.MDF", kIndexedRows);
+  std::string sum = "1";
+  for (int i = 0; i < 60000; ++i) sum += "+1";
+  write("SUM", sum);
+  const std::pair<std::string, std::string> cases[] = {
+      {"\"$(head -c 3000 /dev/zero | tr '\\0' '(')\"", "nested too deeply"},
+      {"\"$(head -c 10078 /dev/zero | tr '\\0' '(')\"", "longer than"},
+      {"\"$(cat SUM)\"", "longer than"},
+  };
+  for (const auto& [filter, said] : cases) {
+    EXPECT_EQ(run("query T.MDF " + filter), 1) << said;
+    EXPECT_NE(err.find(said), std::string::npos) << err.substr(0, 200);
+  }
+}
+
+TEST_F(Kelvtool, ExportWarnsOfRecordsTheTextFormatCannotCarry) {
+  make_table("T.MDF", {{"plain", "1", false}, {"say \"hi\"", "2", false}, {"ok", "3", false},
+                       {"line\rbreak", "4", false}, {"end\x1a", "5", false}});
+  ASSERT_EQ(run("export T.MDF OUT.TXT"), 0) << err;
+  EXPECT_NE(err.find("3 records"), std::string::npos) << err;
+  EXPECT_NE(err.find(": 2 4 5\n"), std::string::npos) << err;
+  ASSERT_EQ(run("export T.MDF OUT.TXT", ""), 0);
+  make_table("CLEAN.MDF", {{"plain", "1", false}});
+  ASSERT_EQ(run("export CLEAN.MDF OUT.TXT"), 0) << err;
+  EXPECT_EQ(err, "");
+}
+
+TEST_F(Kelvtool, ATextFileWithoutCarriageReturnsEndsItsLinesAtLineFeeds) {
+  write("UNIX.TXT", "\"A\",\"1\"\n\"B\",\"2\"\n\n\"C\",\"3\"\n");
+  ASSERT_EQ(run("import UNIX.TXT T.MDF"), 0) << err;
+  EXPECT_NE(err.find("line feeds"), std::string::npos) << err;
+  rt::WorkArea area('A');
+  area.open(rt::io::host_file_system(), dir.file("T.MDF"));
+  ASSERT_EQ(area.reccount(), 4u);
+  std::string seen;
+  for (area.go_top(); !area.eof(); area.skip()) seen += field(area, "AGENCY_NAM") + field(area, "FREQUENCY") + "/";
+  EXPECT_EQ(seen, "A1/B2//C3/");
+}
+
+TEST_F(Kelvtool, MessagesNameWhatIsWrongInTheUsersTerms) {
+  ASSERT_EQ(run("info NOPE.MDF"), 1);
+  EXPECT_EQ(err, "kelvtool: no such table: NOPE.MDF\n");
+  {
+    rt::WorkArea other('A');
+    other.create(rt::io::host_file_system(), dir.file("OTHER.DBF"), {{"NAME", rt::FieldType::Character, 10, 0}});
+    other.append_blank();
+  }
+  for (const char* args : {"info OTHER.DBF", "export OTHER.DBF O.TXT", "pack OTHER.DBF", "reindex OTHER.DBF",
+                           "seek OTHER.DBF 1 A", "query OTHER.DBF .T.", "check OTHER.DBF"}) {
+    EXPECT_EQ(run(args), 1) << args;
+    EXPECT_NE(err.find("not a frequency table"), std::string::npos) << args << ": " << err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("O.TXT")));
 }
 
 }  // namespace

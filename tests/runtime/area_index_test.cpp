@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 
 #include "runtime/error/error.hpp"
@@ -276,6 +277,29 @@ TEST_F(AreaIndexTest, MissingOrDamagedIndexIsReportedAndRebuilt) {
   EXPECT_EQ(found[2].status, rt::index::OpenStatus::Damaged);
   area.set_controlling(3);
   EXPECT_EQ(walk(), (Recs{1, 3, 5, 2, 4}));
+}
+
+// A name that a settings file gives may be anybody's file: only a missing file or one
+// with our header (damaged behind it or not) is built over.
+TEST_F(AreaIndexTest, AFileThatIsNotAnIndexIsAnOpenErrorAndStaysAsItWas) {
+  make(kRows);
+  const std::string notes = "my notes, not an index\r\n";
+  put_bytes(specs()[1].path, notes);
+  for (const auto& attempt : std::vector<std::function<void()>>{
+           [&] { area.set_indexes(fs(), specs()); },
+           [&] { rt::AreaIndexes::rebuild(fs(), area.table(), specs()); }}) {
+    try {
+      attempt();
+      ADD_FAILURE() << "built over a file of the user's";
+    } catch (const rt::Error& e) {
+      EXPECT_EQ(e.kind(), rt::ErrorKind::Open);
+    }
+    EXPECT_EQ(file_bytes(specs()[1].path), notes);
+  }
+  put_bytes(specs()[1].path, "KELVNDX1 and damage behind our header");
+  EXPECT_FALSE(open_indexes());
+  area.set_controlling(2);
+  EXPECT_EQ(walk().size(), kRows.size());
 }
 
 TEST_F(AreaIndexTest, RebuildWritesEveryIndexInTurn) {

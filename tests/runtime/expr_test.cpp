@@ -146,6 +146,41 @@ TEST(ExprErrors, TextThatDoesNotParseNamesThePlace) {
   }
 }
 
+// Found by fuzzing: evaluation recurses through the tree, so nesting and length are
+// bounded by a parse error instead of a stack overflow.
+TEST(ExprErrors, TooDeepOrTooLongIsAnErrorNeverAStackOverflow) {
+  const std::string sum = [] {
+    std::string s = "1";
+    while (s.size() < 60000) s += "+1";
+    return s;
+  }();
+  const std::pair<std::string, const char*> cases[] = {
+      {std::string(10078, '('), "longer than"},
+      {std::string(Expression::kMaxNesting + 1, '(') + "1" + std::string(Expression::kMaxNesting + 1, ')'), "nested too deeply"},
+      {[] { std::string s; for (std::size_t i = 0; i <= Expression::kMaxNesting; ++i) s += ".NOT. "; return s + ".T."; }(),
+       "nested too deeply"},
+      {std::string(Expression::kMaxNesting + 1, '-') + "1", "nested too deeply"},
+      {sum, "longer than"},
+  };
+  for (const auto& [text, said] : cases) {
+    RecordScope scope(layout());
+    try {
+      Expression::parse(text, scope);
+      ADD_FAILURE() << "parsed: " << text.substr(0, 20);
+    } catch (const Error& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::Expression);
+      EXPECT_NE(e.info().description.find(said), std::string::npos) << e.what();
+    }
+  }
+  // Just inside both limits it parses and evaluates.
+  RecordScope scope(layout());
+  std::string deep = std::string(Expression::kMaxNesting, '(') + "1" + std::string(Expression::kMaxNesting, ')');
+  EXPECT_EQ(Expression::parse(deep, scope).evaluate().number, 1);
+  std::string longest = "1";
+  while (longest.size() + 2 <= Expression::kMaxLength) longest += "+1";
+  EXPECT_EQ(Expression::parse(longest, scope).evaluate().number, double((longest.size() + 1) / 2));
+}
+
 TEST(ExprErrors, UnknownNameAndWrongTypes) {
   RecordScope scope(layout());
   try {

@@ -241,6 +241,7 @@ TEST_F(IndexFileTest, DamageIsReportedNeverTrusted) {
     build(t);
     flip_byte(offset);
     EXPECT_EQ(IndexFile::open(fs, path, identity(8, 2000)).status, OpenStatus::Damaged) << offset;
+    fs.remove(path);  // without our magic it is nobody's index: never rebuilt over
   }
   // A flipped byte in a leaf: the open succeeds, reading the leaf fails cleanly.
   build(t);
@@ -270,10 +271,10 @@ TEST_F(IndexFileTest, DamageIsReportedNeverTrusted) {
   EXPECT_THROW(walk_forward(*swapped), Error);
   EXPECT_NE(swapped->verify(), "");
 
-  // Any single flipped byte anywhere in the file is caught, by the open or the check.
+  // Any single flipped byte behind the magic is caught, by the open or the check.
   build(t);
   const std::uint64_t size = fs.open(path, io::OpenMode::Read)->size();
-  for (std::uint64_t offset = 7; offset < size; offset += 4093) {
+  for (std::uint64_t offset = 8; offset < size; offset += 4093) {
     build(t);
     flip_byte(offset);
     OpenResult r = IndexFile::open(fs, path, identity(8, 2000));

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "runtime/error/error.hpp"
 #include "runtime/io/fault_injection.hpp"
+#include "runtime/table/structure_table.hpp"
 #include "runtime/table/text_transfer.hpp"
 #include "table_fixture.hpp"
 
@@ -123,6 +126,32 @@ TEST_F(Crash, AFailedTextCopyKeepsTheOldTextFile) {
       },
       [&] { EXPECT_EQ(test::file_bytes(dir.file("OUT.TXT")), "old"); });
   EXPECT_EQ(test::file_bytes(dir.file("OUT.TXT")), "\"r1\"\r\n\"r2\"\r\n\"r3\"\r\n");
+}
+
+// A structure table written over an older one: crashed or stopped by a full disk at any
+// write, the old table stays whole and nothing of the new one is left beside it.
+TEST_F(Crash, AStructureTableReplacesTheOldOneOnlyWhenComplete) {
+  const std::string structure = dir.file("S.DBF");
+  const std::string older = contents(path);
+  std::filesystem::copy_file(path, structure);
+  for (const bool crash : {true, false}) {
+    std::filesystem::copy_file(path, structure, std::filesystem::copy_options::overwrite_existing);
+    strike_each_write(
+        [&](io::FaultInjectingFileSystem& fs, std::uint64_t nth) {
+          if (crash) fs.crash_at_write(nth, 5);
+          else fs.fail_write(nth, 5);
+        },
+        [&](io::FileSystem& fs) {
+          WorkArea area('A');
+          area.open(fs, path, false);
+          copy_structure_extended(area.table(), fs, structure);
+        },
+        [&] {
+          EXPECT_EQ(contents(structure), older);
+          if (!crash) EXPECT_FALSE(std::filesystem::exists(structure + ".$$$"));
+        });
+    EXPECT_EQ(read_structure_table(io::host_file_system(), structure).size(), test::small_fields().size());
+  }
 }
 
 }  // namespace

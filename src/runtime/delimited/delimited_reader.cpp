@@ -1,7 +1,6 @@
 #include "runtime/delimited/delimited_reader.hpp"
 
 #include <algorithm>
-#include <array>
 
 namespace kelv::rt {
 namespace {
@@ -9,20 +8,19 @@ namespace {
 constexpr std::size_t kBlock = 1 << 20;
 constexpr int kDataEnd = 0x1A;
 
-struct StopSet {
-  std::array<bool, 256> stop{};
-  StopSet(std::initializer_list<int> bytes) {
-    for (int b : bytes) stop[static_cast<std::size_t>(b)] = true;
-  }
-};
-
-const StopSet kQuoted{'"', '\r', kDataEnd};
-const StopSet kBare{',', '\r', kDataEnd};
-
 }  // namespace
 
-DelimitedReader::DelimitedReader(io::File& file, std::size_t max_fields, std::size_t max_field_length)
-    : file_(file), max_fields_(max_fields), max_length_(max_field_length), buffer_(kBlock, '\0') {}
+DelimitedReader::DelimitedReader(io::File& file, std::size_t max_fields, std::size_t max_field_length,
+                                 LineEnd line_end)
+    : file_(file),
+      line_end_(line_end == LineEnd::LineFeed ? '\n' : '\r'),
+      max_fields_(max_fields),
+      max_length_(max_field_length),
+      // Sized to the input: a small file costs no megabyte of zeroes.
+      buffer_(static_cast<std::size_t>(std::clamp<std::uint64_t>(file.size(), 1, kBlock)), '\0') {
+  for (int b : {int{'"'}, line_end_, kDataEnd}) quoted_.stop[b] = true;
+  for (int b : {int{','}, line_end_, kDataEnd}) bare_.stop[b] = true;
+}
 
 int DelimitedReader::refill() {
   if (data_ended_) return kEnd;
@@ -55,7 +53,7 @@ bool DelimitedReader::next(std::vector<std::string>& fields) {
   if (c == kEnd || c == kDataEnd) return false;
   std::size_t count = 0;
   while (true) {
-    while (c == ' ' || c == '\0' || c == '\n') {
+    while (c == ' ' || c == '\0' || (c == '\n' && line_end_ == '\r')) {
       advance();
       c = peek();
     }
@@ -68,22 +66,23 @@ bool DelimitedReader::next(std::vector<std::string>& fields) {
     ++count;
     if (c == '"') {
       advance();
-      c = copy_until(kQuoted.stop.data(), slot);
+      c = copy_until(quoted_.stop, slot);
       if (c == '"') {
         advance();
-        c = copy_until(kBare.stop.data(), nullptr);
+        c = copy_until(bare_.stop, nullptr);
       }
-    } else if (c != ',' && c != '\r' && c != kEnd && c != kDataEnd) {
-      c = copy_until(kBare.stop.data(), slot);
+    } else if (c != ',' && c != line_end_ && c != kEnd && c != kDataEnd) {
+      c = copy_until(bare_.stop, slot);
     }
     if (c != ',') break;
     advance();
     c = peek();
   }
   fields.resize(std::min(count, max_fields_));
-  if (c == '\r') {
+  if (c == line_end_) {
     advance();
-    while (peek() == '\n') advance();
+    if (line_end_ == '\r')
+      while (peek() == '\n') advance();
   }
   return true;
 }

@@ -8,7 +8,9 @@
 //   line feeds after it are skipped; an empty line is a record of blank fields;
 // - a byte 1Ah or the end of the file ends the data.
 // Fields beyond max_fields are dropped and fields are cut to max_field_length, so a
-// very long line costs no more memory than that. Input is read in large blocks.
+// very long line costs no more memory than that. Input is read in large blocks (never
+// larger than the file). A file that holds no carriage return at all (a text file of
+// the host) may be read with line feeds as line ends instead.
 
 #include <cstdint>
 #include <string>
@@ -18,9 +20,12 @@
 
 namespace kelv::rt {
 
+enum class LineEnd { CarriageReturn, LineFeed };
+
 class DelimitedReader {
  public:
-  DelimitedReader(io::File& file, std::size_t max_fields, std::size_t max_field_length);
+  DelimitedReader(io::File& file, std::size_t max_fields, std::size_t max_field_length,
+                  LineEnd line_end = LineEnd::CarriageReturn);
   DelimitedReader(const DelimitedReader&) = delete;
   DelimitedReader& operator=(const DelimitedReader&) = delete;
 
@@ -37,7 +42,14 @@ class DelimitedReader {
   // up to the length limit); returns that stop byte or kEnd.
   int copy_until(const bool* stop, std::string* out);
 
+  struct StopSet {
+    bool stop[256] = {};
+  };
+
   io::File& file_;
+  int line_end_;
+  StopSet quoted_;
+  StopSet bare_;
   std::size_t max_fields_;
   std::size_t max_length_;
   std::string buffer_;

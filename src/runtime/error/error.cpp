@@ -39,7 +39,7 @@ int dos_error_from_errno(int err) {
     case EACCES: case EPERM: case EROFS: return 5;
     case ENOMEM: return 8;
     case EEXIST: return 80;
-    case ENOSPC: case EDQUOT: return 39;
+    case ENOSPC: case EDQUOT: case EFBIG: return 39;
     case EBUSY: case ETXTBSY: return 32;
     case EIO: return 31;
     default: return 31;  // general failure

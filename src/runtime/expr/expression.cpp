@@ -34,6 +34,20 @@ class Parser {
  private:
   [[noreturn]] void fail(const std::string& what) { syntax_error(lex_.text(), lex_.column(), what); }
 
+  // Counts one level of nesting while it lives.
+  class Nested {
+   public:
+    explicit Nested(Parser& p) : p_(p) {
+      if (++p_.depth_ > Expression::kMaxNesting) p_.fail("nested too deeply");
+    }
+    ~Nested() { --p_.depth_; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+
+   private:
+    Parser& p_;
+  };
+
   NodePtr parse_or() {
     NodePtr left = parse_and();
     while (lex_.token() == Token::Or) {
@@ -54,6 +68,7 @@ class Parser {
 
   NodePtr parse_not() {
     if (lex_.token() == Token::Not) {
+      const Nested nested(*this);
       lex_.advance();
       return make_not(parse_not());
     }
@@ -82,6 +97,7 @@ class Parser {
 
   NodePtr parse_unary() {
     if (lex_.token() == Token::Minus) {
+      const Nested nested(*this);
       lex_.advance();
       return make_negate(parse_unary());
     }
@@ -120,6 +136,7 @@ class Parser {
         return make_name(std::move(accessor));
       }
       case Token::LParen: {
+        const Nested nested(*this);
         lex_.advance();
         NodePtr inner = parse_or();
         if (lex_.token() != Token::RParen) fail("expected ')'");
@@ -135,11 +152,14 @@ class Parser {
 
   Lexer lex_;
   Scope& scope_;
+  std::size_t depth_ = 0;
 };
 
 }  // namespace
 
 Expression Expression::parse(std::string_view text, Scope& scope) {
+  if (text.size() > kMaxLength)
+    syntax_error(text.substr(0, 40), kMaxLength + 1, "longer than " + std::to_string(kMaxLength) + " characters");
   Parser parser(text, scope);
   NodePtr root = parser.parse_all();
   return Expression(std::string(text), std::move(root));

@@ -19,9 +19,14 @@ class Node;
 
 class Expression {
  public:
+  // Evaluation recurses through the parsed tree, so its size is bounded: a longer text
+  // or a deeper nesting of parentheses, .NOT. and unary minus does not parse.
+  static constexpr std::size_t kMaxLength = 4096;
+  static constexpr std::size_t kMaxNesting = 200;
+
   // Parses `text`, binding every name through `scope`. Raises an Expression error naming
-  // the column for a text that does not parse, an Undefined error for a name the scope
-  // does not know.
+  // the column for a text that does not parse or is too long or too deeply nested, an
+  // Undefined error for a name the scope does not know.
   static Expression parse(std::string_view text, Scope& scope);
 
   Expression(Expression&&) noexcept;

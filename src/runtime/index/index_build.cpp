@@ -8,6 +8,7 @@
 #include "runtime/error/error.hpp"
 #include "runtime/index/index_file.hpp"
 #include "runtime/index/index_format.hpp"
+#include "runtime/io/replacing_write.hpp"
 
 namespace kelv::rt::index {
 
@@ -81,10 +82,25 @@ struct Child {
   std::size_t first;  // offset of its first entry in the level's separator buffer
 };
 
+// Only a missing file, an empty one or one of our index files (our header, whatever is
+// damaged behind it) is replaced: a name that a settings file gives may be anybody's file.
+void refuse_foreign_file(io::FileSystem& fs, const std::string& path) {
+  const io::FileKind kind = fs.kind(fs.resolve_links(path));
+  if (kind == io::FileKind::Missing) return;
+  if (kind == io::FileKind::Regular) {
+    char magic[sizeof kMagic] = {};
+    const std::size_t got = fs.open(path, io::OpenMode::Read)->read_at(0, magic, sizeof magic);
+    if (got == 0 || (got == sizeof magic && std::memcmp(magic, kMagic, sizeof magic) == 0)) return;
+  }
+  raise({.kind = ErrorKind::Open, .description = "not an index file", .operation = "INDEX", .values = {path},
+         .dos_error = 5});
+}
+
 }  // namespace
 
 void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexIdentity& identity,
                       const KeySource& keys) {
+  refuse_foreign_file(fs, path);
   const std::size_t w = identity.key_width;
   if (w == 0 || w > kMaxKeyWidth || identity.key_expression.size() > kMaxExpressionLength) {
     ErrorInfo info;
@@ -127,9 +143,8 @@ void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexId
     return rec;
   };
 
-  const std::string temp = path + ".new";
-  {
-    std::unique_ptr<io::File> file = fs.open(temp, io::OpenMode::Create);
+  io::write_replacing(fs, path, [&](io::File& written) {
+    io::File* file = &written;
     PageWriter out(*file);
     const std::size_t e = w + 4;
     // Leaves keep a tenth free, so that the first inserts into them do not split them.
@@ -197,9 +212,7 @@ void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexId
     std::vector<char> h(kPageSize);
     encode_header(h.data(), built, pages, level.front().page, n, false);
     file->write_at(0, h.data(), kPageSize);
-    file->sync();
-  }
-  fs.rename(temp, path);
+  });
 }
 
 }  // namespace kelv::rt::index

@@ -101,4 +101,17 @@ std::uint64_t FaultInjectingFileSystem::free_space(const std::string& path) {
   return real_.free_space(path);
 }
 
+FileKind FaultInjectingFileSystem::kind(const std::string& path) {
+  check_alive();
+  return real_.kind(path);
+}
+std::string FaultInjectingFileSystem::resolve_links(const std::string& path) {
+  check_alive();
+  return real_.resolve_links(path);
+}
+bool FaultInjectingFileSystem::same_file(const std::string& a, const std::string& b) {
+  check_alive();
+  return real_.same_file(a, b);
+}
+
 }  // namespace kelv::rt::io

@@ -41,6 +41,9 @@ class FaultInjectingFileSystem final : public FileSystem {
   std::vector<DirEntry> list(const std::string& dir) override;
   void make_directory(const std::string& path) override;
   std::uint64_t free_space(const std::string& path) override;
+  FileKind kind(const std::string& path) override;
+  std::string resolve_links(const std::string& path) override;
+  bool same_file(const std::string& a, const std::string& b) override;
 
   // Used by the wrapped files: decides the fate of one write of n bytes. Returns how
   // many bytes may really be written; `then_fail` tells whether to fail after them.

@@ -12,10 +12,21 @@
 
 namespace kelv::rt::io {
 
+// Read, ReadWrite and Create open regular files only; anything else is an open error
+// raised at once (a FIFO never blocks the open).
 enum class OpenMode {
   Read,       // existing file, read only
   ReadWrite,  // existing file, read and write
   Create,     // new file or truncate an existing one, read and write
+  Stream,     // an existing device or FIFO, written in order from its start; offsets are ignored
+};
+
+// What a path names once symbolic links are followed.
+enum class FileKind {
+  Missing,
+  Regular,
+  Directory,
+  Other,  // a device, FIFO or socket: never a table, index or memo, never replaced
 };
 
 class File {
@@ -55,6 +66,16 @@ class FileSystem {
   virtual void make_directory(const std::string& path) = 0;
   // Free bytes on the file system that holds path.
   virtual std::uint64_t free_space(const std::string& path) = 0;
+
+  virtual FileKind kind(const std::string& path) {
+    if (!exists(path)) return FileKind::Missing;
+    return is_directory(path) ? FileKind::Directory : FileKind::Regular;
+  }
+  // path with its symbolic links followed, the last of them possibly to a missing file,
+  // so that a replacing write lands on the file a link names and not on the link.
+  virtual std::string resolve_links(const std::string& path) { return path; }
+  // Whether both paths name one existing file (through links, case variants, hard links).
+  virtual bool same_file(const std::string& a, const std::string& b) { return a == b && exists(a); }
 };
 
 // The real file system of the host.

@@ -4,6 +4,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <climits>
+#include <csignal>
 #include <cerrno>
 #include <cstring>
 
@@ -21,6 +23,15 @@ namespace {
          .values = {path},
          .dos_error = dos_error_from_errno(err),
          .held_by_other = (err == EBUSY || err == ETXTBSY)});
+}
+
+[[noreturn]] void not_regular(const char* operation, const std::string& path, const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) fail(ErrorKind::Open, "OPEN", path, EISDIR);
+  raise({.kind = ErrorKind::Open,
+         .description = "not a regular file",
+         .operation = operation,
+         .values = {path},
+         .dos_error = 5});
 }
 
 class HostFile final : public File {
@@ -75,23 +86,99 @@ class HostFile final : public File {
   std::string path_;
 };
 
+// A device or FIFO: written in order, as it cannot be positioned.
+class HostStream final : public File {
+ public:
+  HostStream(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~HostStream() override { ::close(fd_); }
+
+  std::size_t read_at(std::uint64_t, void*, std::size_t) override { return 0; }
+  void write_at(std::uint64_t, const void* buf, std::size_t n) override {
+    std::size_t done = 0;
+    while (done < n) {
+      ssize_t put = ::write(fd_, static_cast<const char*>(buf) + done, n - done);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        fail(ErrorKind::Misc, "WRITE", path_, errno);
+      }
+      done += static_cast<std::size_t>(put);
+      written_ += static_cast<std::uint64_t>(put);
+    }
+  }
+  std::uint64_t size() override { return written_; }
+  void truncate(std::uint64_t) override {}
+  void sync() override {}
+
+ private:
+  int fd_;
+  std::string path_;
+  std::uint64_t written_ = 0;
+};
+
+// A write past `ulimit -f` then fails with EFBIG, reported as a full disk, instead of
+// the signal ending the process in the middle of it.
+void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
+
 class HostFileSystem final : public FileSystem {
  public:
+  HostFileSystem() { ignore_file_size_signal(); }
+
   std::unique_ptr<File> open(const std::string& path, OpenMode mode) override {
-    int flags = O_CLOEXEC;
+    const char* operation = mode == OpenMode::Create ? "CREATE" : "OPEN";
+    if (mode == OpenMode::Stream) {
+      int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) fail(ErrorKind::Open, operation, path, errno);
+      return std::make_unique<HostStream>(fd, path);
+    }
+    // Non-blocking, so that a FIFO cannot hold the open; only regular files are kept.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
       case OpenMode::Read: flags |= O_RDONLY; break;
       case OpenMode::ReadWrite: flags |= O_RDWR; break;
       case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+      case OpenMode::Stream: break;
     }
-    int fd = ::open(path.c_str(), flags, 0644);
-    if (fd < 0) fail(ErrorKind::Open, mode == OpenMode::Create ? "CREATE" : "OPEN", path, errno);
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) not_regular(operation, path, st);
+    int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0) fail(ErrorKind::Open, operation, path, errno == ENXIO ? EACCES : errno);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd);
-      fail(ErrorKind::Open, "OPEN", path, EISDIR);
+      not_regular(operation, path, st);
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return std::make_unique<HostFile>(fd, path);
+  }
+
+  FileKind kind(const std::string& path) override {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return FileKind::Missing;
+    if (S_ISREG(st.st_mode)) return FileKind::Regular;
+    return S_ISDIR(st.st_mode) ? FileKind::Directory : FileKind::Other;
+  }
+
+  std::string resolve_links(const std::string& path) override {
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+      struct stat st {};
+      if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+      char target[PATH_MAX];
+      const ssize_t n = ::readlink(at.c_str(), target, sizeof target - 1);
+      if (n <= 0) return at;
+      std::string next(target, static_cast<std::size_t>(n));
+      if (next.front() != '/') {
+        const std::size_t slash = at.rfind('/');
+        if (slash != std::string::npos) next = at.substr(0, slash + 1) + next;
+      }
+      at = std::move(next);
+    }
+    fail(ErrorKind::Open, "OPEN", path, ELOOP);
+  }
+
+  bool same_file(const std::string& a, const std::string& b) override {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
   }
 
   bool exists(const std::string& path) override {

@@ -1,6 +1,10 @@
 #pragma once
 // The one way a file is rewritten whole: a new file beside it, made durable, then
 // renamed over it, so readers see the old file or the new one and never half of one.
+// A symbolic link is followed, so the file it names is replaced and the link stays; a
+// device or FIFO (NUL, a printer) is written directly, as it cannot be replaced; a
+// directory is refused. A failure removes the new file, keeps the old one and names the
+// file asked for, never the temporary one.
 
 #include <functional>
 #include <string>
@@ -9,9 +13,12 @@
 
 namespace kelv::rt::io {
 
-// Creates path + ".$$$", lets `write` fill it, syncs it and renames it over path. When
-// `write` or the sync raises, the new file is removed, the old one stays and the error
-// goes on to the caller.
+// Creates the new file, lets `write` fill it, syncs it and renames it over path.
 void write_replacing(FileSystem& fs, const std::string& path, const std::function<void(File&)>& write);
+
+// For writers that open the file themselves (a table with its own header and records):
+// `build` makes the whole new file at the temporary path it is given, then it is synced
+// and renamed over path. A device, FIFO or directory at path is refused.
+void build_replacing(FileSystem& fs, const std::string& path, const std::function<void(const std::string& temp)>& build);
 
 }  // namespace kelv::rt::io

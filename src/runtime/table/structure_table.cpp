@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "runtime/error/error.hpp"
+#include "runtime/io/replacing_write.hpp"
 #include "runtime/table/dbf_header.hpp"
 #include "runtime/table/field_value.hpp"
 
@@ -37,18 +38,20 @@ const std::vector<FieldSpec>& structure_table_fields() {
 }
 
 void copy_structure_extended(const TableFile& table, io::FileSystem& fs, const std::string& path) {
-  auto out = TableFile::create(fs, path, structure_table_fields());
-  const std::vector<Field>& cols = out->fields();
-  std::string rows;
-  for (const Field& f : table.fields()) {
-    std::string row = out->blank_record();
-    store_field_text(cols[0], f.name, row.data());
-    store_field_text(cols[1], std::string(1, static_cast<char>(f.type)), row.data());
-    store_field_number(cols[2], f.width, row.data());
-    store_field_number(cols[3], f.decimals, row.data());
-    rows += row;
-  }
-  if (!rows.empty()) out->append(rows);
+  io::build_replacing(fs, path, [&](const std::string& temp) {
+    auto out = TableFile::create(fs, temp, structure_table_fields());
+    const std::vector<Field>& cols = out->fields();
+    std::string rows;
+    for (const Field& f : table.fields()) {
+      std::string row = out->blank_record();
+      store_field_text(cols[0], f.name, row.data());
+      store_field_text(cols[1], std::string(1, static_cast<char>(f.type)), row.data());
+      store_field_number(cols[2], f.width, row.data());
+      store_field_number(cols[3], f.decimals, row.data());
+      rows += row;
+    }
+    if (!rows.empty()) out->append(rows);
+  });
 }
 
 std::vector<FieldSpec> read_structure_table(io::FileSystem& fs, const std::string& structure_path) {

@@ -15,7 +15,8 @@ namespace kelv::rt {
 // The four columns of a structure table.
 const std::vector<FieldSpec>& structure_table_fields();
 
-// Writes the layout of `table` as a new structure table at path (replacing any file).
+// Writes the layout of `table` as a new structure table at path, replacing any file there
+// only once the new one is complete.
 void copy_structure_extended(const TableFile& table, io::FileSystem& fs, const std::string& path);
 
 // The layout a structure table describes: its rows not marked deleted, in file order.

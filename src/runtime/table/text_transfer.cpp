@@ -34,12 +34,27 @@ void store_imported(const Field& f, std::string_view text, char* record) {
   store_field_text(f, text, record);
 }
 
+// Reading the text file while writing the table (or the other way round) would destroy
+// one of them; links, hard links and case variants of the name count.
+void refuse_same_file(io::FileSystem& fs, const WorkArea& area, const std::string& text, const char* operation) {
+  if (fs.same_file(area.table().path(), text))
+    raise({.kind = ErrorKind::Misc, .description = "the text file is the table itself", .operation = operation,
+           .values = {text}});
+}
+
+bool carries(std::string_view text) {
+  for (const char c : {'"', '\r', '\x1a'})
+    if (std::memchr(text.data(), c, text.size())) return false;
+  return true;
+}
+
 }  // namespace
 
 std::uint64_t copy_to_delimited(WorkArea& area, const std::vector<std::size_t>& fields,
                                 io::FileSystem& fs, const std::string& path,
-                                const TransferProgress& progress) {
+                                const TransferProgress& progress, std::vector<RecNo>* cannot_carry) {
   check_fields(area, fields, "COPY");
+  refuse_same_file(fs, area, path, "COPY");
   std::vector<Field> chosen;
   for (std::size_t i : fields) chosen.push_back(area.field(i));
   std::uint64_t lines = 0;
@@ -47,6 +62,9 @@ std::uint64_t copy_to_delimited(WorkArea& area, const std::vector<std::size_t>& 
     DelimitedWriter out(file);
     for (area.go_top(); !area.eof(); area.skip(1)) {
       const std::string_view record = area.record();
+      // Nearly every record holds none of the bytes at all: one look at it settles it.
+      const bool clean = carries(record);
+      bool carried = true;
       for (std::size_t k = 0; k < chosen.size(); ++k) {
         const Field& f = chosen[k];
         const std::string_view bytes = record.substr(f.offset, f.width);
@@ -54,10 +72,19 @@ std::uint64_t copy_to_delimited(WorkArea& area, const std::vector<std::size_t>& 
           case FieldType::Numeric:
           case FieldType::Float: out.add_bare(bytes); break;
           case FieldType::Logical: out.add_bare(logical_value(bytes) ? "T" : "F"); break;
-          case FieldType::Memo: out.add_text(area.text(fields[k])); break;
-          default: out.add_text(bytes); break;
+          case FieldType::Memo: {
+            const std::string text = area.text(fields[k]);
+            carried = carried && carries(text);
+            out.add_text(text);
+            break;
+          }
+          default:
+            carried = carried && (clean || carries(bytes));
+            out.add_text(bytes);
+            break;
         }
       }
+      if (!carried && cannot_carry) cannot_carry->push_back(area.recno());
       out.end_line();
       if (++lines % kProgressEvery == 0 && progress) progress(lines);
     }
@@ -68,14 +95,15 @@ std::uint64_t copy_to_delimited(WorkArea& area, const std::vector<std::size_t>& 
 
 std::uint64_t append_from_delimited(WorkArea& area, const std::vector<std::size_t>& fields,
                                     io::FileSystem& fs, const std::string& path,
-                                    const TransferProgress& progress) {
+                                    const TransferProgress& progress, LineEnd line_end) {
   check_fields(area, fields, "APPEND");
+  refuse_same_file(fs, area, path, "APPEND");
   TableFile& table = area.table();
   std::size_t longest = 1;
   for (std::size_t i : fields) longest = std::max<std::size_t>(longest, area.field(i).width);
 
   auto file = fs.open(path, io::OpenMode::Read);
-  DelimitedReader in(*file, fields.size(), longest);
+  DelimitedReader in(*file, fields.size(), longest, line_end);
   const std::string blank = table.blank_record();
   const std::size_t len = blank.size();
   const std::size_t per_batch = std::max<std::size_t>(1, kBatchBytes / len);
@@ -95,6 +123,17 @@ std::uint64_t append_from_delimited(WorkArea& area, const std::vector<std::size_
   }
   if (!batch.empty()) area.append_records(batch);
   return records;
+}
+
+bool holds_carriage_return(io::FileSystem& fs, const std::string& path) {
+  auto file = fs.open(path, io::OpenMode::Read);
+  std::string block(static_cast<std::size_t>(std::clamp<std::uint64_t>(file->size(), 1, kBatchBytes)), '\0');
+  for (std::uint64_t at = 0;;) {
+    const std::size_t got = file->read_at(at, block.data(), block.size());
+    if (got == 0) return false;
+    if (std::memchr(block.data(), '\r', got)) return true;
+    at += got;
+  }
 }
 
 }  // namespace kelv::rt
