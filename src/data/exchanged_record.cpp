@@ -4,6 +4,7 @@
 #include "data/frequency_layout.hpp"
 #include "data/frequency_table.hpp"
 #include "runtime/error/error.hpp"
+#include "runtime/io/replacing_write.hpp"
 #include "runtime/value/trim.hpp"
 
 namespace kelv::data {
@@ -51,8 +52,7 @@ void write_new_frequency_table(rt::io::FileSystem& fs, const std::string& path,
   if (fs.exists(path))
     rt::raise({.kind = rt::ErrorKind::Open, .description = "a file of that name exists", .operation = "CREATE",
                .values = {path}, .dos_error = 80});
-  const std::string building = path + ".$$$";
-  try {
+  rt::io::build_replacing(fs, path, [&](const std::string& building) {
     rt::WorkArea area('D');
     area.create(fs, building, frequency_fields());
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -69,11 +69,7 @@ void write_new_frequency_table(rt::io::FileSystem& fs, const std::string& path,
     add_placeholder_if_empty(area);
     stamp_version(area);
     area.close();
-    fs.rename(building, path);
-  } catch (...) {
-    if (fs.exists(building)) fs.remove(building);
-    throw;
-  }
+  });
 }
 
 }  // namespace kelv::data

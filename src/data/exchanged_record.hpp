@@ -30,10 +30,10 @@ struct ExportedRecord {
 std::vector<ExportedRecord> records_to_export(rt::WorkArea& area, ExchangeWarnings& warnings);
 
 // Writes a new frequency table at `path` holding `records` (VERSION "3.50"; the
-// placeholder when there are none). The table is built under a temporary name and renamed
-// into place when complete, so a failure leaves nothing at `path`. A text longer than its
-// field is cut, with a warning naming `lines[i]` (the source line of record i). Refuses a
-// `path` that exists (an open error), so no table of the user's is replaced.
+// placeholder when there are none), through the one replacing write, so a failure leaves
+// nothing at `path`. A text longer than its field is cut, with a warning naming
+// `lines[i]` (the source line of record i). Refuses a `path` that exists (an open error),
+// so no table of the user's is replaced.
 void write_new_frequency_table(rt::io::FileSystem& fs, const std::string& path,
                                const std::vector<ExchangedRecord>& records, const std::vector<int>& lines,
                                ExchangeWarnings& warnings);
