@@ -67,8 +67,6 @@ QuitChoice quit_menu(ctx::App& app) {
 
 }  // namespace
 
-void NO_ESC(ctx::App&) {}
-
 void MAINMENU(ctx::App& app) {
   ctx::Globals& g = app.g;
   ctx::MenuState& m = app.menu_state;
@@ -91,7 +89,7 @@ void MAINMENU(ctx::App& app) {
     if (std::holds_alternative<bool>(shown) && std::get<bool>(shown)) app.screen.show_cursor(false);
     m.screen = "kelvscrn";
     g.helpword = "GENERAL";
-    app.keyboard.bind(rt::key::kEsc, [&app](const rt::HotKeyCall&) { NO_ESC(app); });
+    app.keyboard.bind(rt::key::kEsc, [&app](const rt::HotKeyCall&) { ctx::NO_ESC(app); });
     banner_box(app);
     int chosen = menu_bar(app, choice);
     app.screen.restore(3, 0, 21, 79, m.fill_scrn);

@@ -42,8 +42,6 @@ void TITLSCRN(ctx::App& app);
 
 // The main screen and its menu bar until the user chooses Quit.
 void MAINMENU(ctx::App& app);
-// The hot key that swallows Esc on the menu bar.
-void NO_ESC(ctx::App& app);
 
 // True when the data location (DRIVE, PATH) is no longer the start-up drive and
 // directory or below it, so that EXITPROG would make the start-up ones current again.
