@@ -18,7 +18,7 @@ namespace kelv::app {
 void KELV35(ctx::App& app, const std::vector<std::string>& words);
 
 // The switches of the screen and keyboard services the whole run keeps: bell off,
-// cursor off, confirm on, one key of type-ahead, wrap-around menus.
+// cursor off, confirm on, one key of type-ahead, wrap-around menus, F1 bound to HELP.
 void set_start_up_switches(ctx::App& app);
 // Declares the public variables: all of them hold their declared false/empty values.
 void DEF_PUBLIC(ctx::App& app);
