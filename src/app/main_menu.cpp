@@ -1,5 +1,6 @@
 #include "app/dos_shell.hpp"
 #include "app/program.hpp"
+#include "codes/codes.hpp"
 #include "context/notices.hpp"
 #include "context/services.hpp"
 #include "data/data.hpp"
@@ -98,10 +99,13 @@ void MAINMENU(ctx::App& app) {
       if (quit_menu(app) == QuitChoice::Quit) return;
     } else if (chosen == 1 && g.s_found) {
       records::SRCHMENU(app);
+    } else if (chosen == 2 && g.c_found) {
+      codes::CODES(app);
     } else if (chosen == 4) {
       data::UTILMENU(app);
     } else {
-      // Search without an open table; the Code and Print menus are not here yet.
+      // Search without an open table, Code without the code table; the Print menu is not
+      // here yet.
       app.sound.tone(200, 3);
     }
   }
