@@ -1,6 +1,7 @@
 #include "app/program.hpp"
 #include "errors/errors.hpp"
 #include "context/services.hpp"
+#include "help/help.hpp"
 
 namespace kelv::app {
 
@@ -11,6 +12,9 @@ void set_start_up_switches(ctx::App& app) {
   // Scoreboard off: the read writes no status text anyway. Alt-C breaks nothing here.
   app.keyboard.set_typeahead(1);
   app.modes.wrap = true;
+  // F1 calls HELP wherever the program waits for a key (CODEHELP unbinds it when there is
+  // no help table).
+  help::bind_help_key(app);
 }
 
 namespace {

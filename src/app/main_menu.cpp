@@ -1,5 +1,6 @@
 #include "app/dos_shell.hpp"
 #include "app/program.hpp"
+#include "codes/codes.hpp"
 #include "context/notices.hpp"
 #include "context/services.hpp"
 #include "data/data.hpp"
@@ -67,8 +68,6 @@ QuitChoice quit_menu(ctx::App& app) {
 
 }  // namespace
 
-void NO_ESC(ctx::App&) {}
-
 void MAINMENU(ctx::App& app) {
   ctx::Globals& g = app.g;
   ctx::MenuState& m = app.menu_state;
@@ -91,7 +90,7 @@ void MAINMENU(ctx::App& app) {
     if (std::holds_alternative<bool>(shown) && std::get<bool>(shown)) app.screen.show_cursor(false);
     m.screen = "kelvscrn";
     g.helpword = "GENERAL";
-    app.keyboard.bind(rt::key::kEsc, [&app](const rt::HotKeyCall&) { NO_ESC(app); });
+    app.keyboard.bind(rt::key::kEsc, [&app](const rt::HotKeyCall&) { ctx::NO_ESC(app); });
     banner_box(app);
     int chosen = menu_bar(app, choice);
     app.screen.restore(3, 0, 21, 79, m.fill_scrn);
@@ -100,10 +99,13 @@ void MAINMENU(ctx::App& app) {
       if (quit_menu(app) == QuitChoice::Quit) return;
     } else if (chosen == 1 && g.s_found) {
       records::SRCHMENU(app);
+    } else if (chosen == 2 && g.c_found) {
+      codes::CODES(app);
     } else if (chosen == 4) {
       data::UTILMENU(app);
     } else {
-      // Search without an open table; the Code and Print menus are not here yet.
+      // Search without an open table, Code without the code table; the Print menu is not
+      // here yet.
       app.sound.tone(200, 3);
     }
   }

@@ -18,7 +18,7 @@ namespace kelv::app {
 void KELV35(ctx::App& app, const std::vector<std::string>& words);
 
 // The switches of the screen and keyboard services the whole run keeps: bell off,
-// cursor off, confirm on, one key of type-ahead, wrap-around menus.
+// cursor off, confirm on, one key of type-ahead, wrap-around menus, F1 bound to HELP.
 void set_start_up_switches(ctx::App& app);
 // Declares the public variables: all of them hold their declared false/empty values.
 void DEF_PUBLIC(ctx::App& app);
@@ -42,8 +42,6 @@ void TITLSCRN(ctx::App& app);
 
 // The main screen and its menu bar until the user chooses Quit.
 void MAINMENU(ctx::App& app);
-// The hot key that swallows Esc on the menu bar.
-void NO_ESC(ctx::App& app);
 
 // True when the data location (DRIVE, PATH) is no longer the start-up drive and
 // directory or below it, so that EXITPROG would make the start-up ones current again.

@@ -1,7 +1,7 @@
 #pragma once
 // The services every subsystem calls: the end of the title and video errors, the status
-// line and free-space figure, the settings file, the drive number, and the end of the
-// program.
+// line and free-space figure, the key that swallows Esc, the settings file, the drive
+// number, and the end of the program.
 
 #include <source_location>
 #include <string>
@@ -26,6 +26,9 @@ void MODE_RST(App& app);
 void MAIN_UPDAT(App& app);
 // Free bytes on drive DRIVENUM (the current drive when it has none), as digits.
 std::string DISKROOM(App& app);
+// Does nothing: bound to Esc (27) where Esc is to be swallowed (the menu bar, and help
+// going back to it).
+void NO_ESC(App& app);
 // Low tone and the "Disk Full" box at row 9 for three seconds; the box stays until the
 // caller repaints.
 void DISKFULL(App& app);

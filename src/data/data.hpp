@@ -20,6 +20,9 @@ void FILECHK(ctx::App& app);
 // through the transient structure table TEMPLATE.MDF in the current directory, which is
 // never left behind. The current work area is closed first and left closed.
 void MAKETEMP(ctx::App& app, const std::string& infile);
+// Opens DBFFILE in work area A again, after another table stood there, with its six
+// indexes (order 1) and, when FILTERED, the group filter; goes to the first record.
+void reopen_frequency_table(ctx::App& app);
 // Rebuilds the six indexes S_INDEX1 ... S_INDEX6 of the table in the current work area,
 // one after the other, and opens them (order 1, first record). After each one, unless
 // STARTERROR, the free space stands at row 23, column 3. MAINCOLOR stays set.

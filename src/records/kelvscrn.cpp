@@ -34,28 +34,12 @@ constexpr std::array<EntryField, 10> kEntry = {{
     {16, 26, "Tones  :  ", "tones", "XXXXXXXXXXXXX"},
 }};
 
-// The texts the input fields edit, kept in step with the memory variables of the same
-// names (M->agency_nam ...), which CTRLW and AUTOREP read.
-class EntryCopies {
- public:
-  explicit EntryCopies(ctx::App& app) : app_(app) {}
-  // From the memory variables.
-  void take() {
-    for (std::size_t i = 0; i < kEntry.size(); ++i) {
-      const rt::Value v = app_.vars.get(kEntry[i].name);
-      texts_[i] = v.type() == rt::ValueType::Character ? v.as_text() : std::string();
-    }
-  }
-  // Into the memory variables.
-  void put() {
-    for (std::size_t i = 0; i < kEntry.size(); ++i) app_.vars.declare(kEntry[i].name, rt::Value::text(texts_[i]));
-  }
-  std::string& text(std::size_t i) { return texts_[i]; }
-
- private:
-  ctx::App& app_;
-  std::array<std::string, kEntry.size()> texts_;
-};
+// The variables the fields edit, in the order of kEntry.
+std::vector<std::string> entry_names() {
+  std::vector<std::string> names;
+  for (const EntryField& f : kEntry) names.emplace_back(f.name);
+  return names;
+}
 
 }  // namespace
 
@@ -67,12 +51,8 @@ void KELVSCRN(ctx::App& app) {
   }
   app.modes.escape = true;
   AUTOSTOR(app, rt::Value::logical(!g.adding));
-  EntryCopies copies(app);
-  const HotKeyBinding f10(app.keyboard, kF10, [&](const rt::HotKeyCall&) {
-    copies.put();
-    CTRLW(app);
-    copies.take();
-  });
+  EntryCopies copies(app, entry_names());
+  const HotKeyBinding f10(app.keyboard, kF10, [&](const rt::HotKeyCall&) { copies.store(); });
 
   app.ui.WINDOW(5, 11, 18, 68, g.shadow, g.maincolor, "scrn_hold");
   app.ui.CENTER(18, " F10 To Save, ESC To Abort ");

@@ -3,6 +3,7 @@
 // with its record actions, the record screen with its copies, and the comment editor.
 
 #include <string>
+#include <vector>
 
 #include "context/app.hpp"
 #include "runtime/value/value.hpp"
@@ -36,6 +37,25 @@ std::string AUTOSTOR(ctx::App& app, const rt::Value& whatdo);
 // Replaces every field of the current record that is not a memo and has a memory variable
 // of its name and type with that variable. Returns "".
 std::string AUTOREP(ctx::App& app);
+// The texts a record screen's input fields edit, kept in step with the memory variables of
+// the same names (M->agency_nam ...) that AUTOSTOR makes and CTRLW and AUTOREP read.
+class EntryCopies {
+ public:
+  EntryCopies(ctx::App& app, std::vector<std::string> names);
+  // From the memory variables; a name that holds no text gives "".
+  void take();
+  // Into the memory variables.
+  void put();
+  // F10 in the middle of the read: CTRLW stores the values as typed.
+  void store();
+  std::string& text(std::size_t i) { return texts_[i]; }
+
+ private:
+  ctx::App& app_;
+  std::vector<std::string> names_;
+  std::vector<std::string> texts_;
+};
+
 // The adding menu: Add A Single Record, Merge Another File, back to the search menu.
 void ADDRECS(ctx::App& app);
 
