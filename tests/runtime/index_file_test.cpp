@@ -26,7 +26,7 @@ class IndexFileTest : public ::testing::Test {
   std::string path = dir.file("KELVA.IDX");
 
   IndexIdentity identity(std::uint32_t width, std::uint32_t count, std::uint64_t stamp = 7) {
-    return IndexIdentity{"agency_nam", width, count, stamp};
+    return IndexIdentity{"agency_nam", width, count, stamp, {}};
   }
   void build(test::FakeTable& t, std::uint64_t stamp = 7) {
     IndexFile::build(fs, path, identity(static_cast<std::uint32_t>(t.width()), t.record_count(), stamp),
@@ -190,22 +190,81 @@ TEST_F(IndexFileTest, OpenTellsWhatDoesNotFit) {
       {identity(4, 4), OpenStatus::DoesNotFit},        // the table gained a record elsewhere
       {identity(4, 3, 8), OpenStatus::DoesNotFit},     // rewritten by another program
       {identity(5, 3), OpenStatus::DoesNotFit},
-      {IndexIdentity{"city", 4, 3, 7}, OpenStatus::DoesNotFit},
+      {IndexIdentity{"city", 4, 3, 7, {}}, OpenStatus::DoesNotFit},
   };
   for (const Case& c : cases) EXPECT_EQ(IndexFile::open(fs, path, c.expected).status, c.status);
+}
+
+TEST_F(IndexFileTest, AnUnchangedTableFileSparesTheStamp) {
+  test::FakeTable t(4);
+  for (const char* k : {"A", "B", "C"}) t.add(k);
+  constexpr std::int64_t kSecond = 1'000'000'000;
+  const io::FileState settled{.inode = 5, .size = 100, .modified_ns = 1, .changed_ns = 10 * kSecond,
+                              .taken_ns = 13 * kSecond};
+  io::FileState recent = settled;
+  recent.taken_ns = recent.changed_ns + kSecond / 100;
+  io::FileState touched = settled;  // size and modification time put back, not the change time
+  touched.changed_ns += 1;
+  touched.taken_ns += 3 * kSecond;
+  auto build_noting = [&](const io::FileState& noted) {
+    IndexIdentity id = identity(4, 3);
+    id.table_state = noted;
+    IndexFile::build(fs, path, id, [&](RecNo rec, char* out) { t.build_keys(rec, out); });
+  };
+  struct Case {
+    const char* what;
+    io::FileState noted, now;
+    std::uint64_t stamp_now;
+    bool stamp_asked;
+    OpenStatus status;
+  };
+  const Case cases[] = {
+      {"same file, settled: the stamp is not asked", settled, settled, 8, false, OpenStatus::Ok},
+      {"same file, noted too soon after its change", recent, recent, 8, true, OpenStatus::DoesNotFit},
+      {"same file, noted too soon, same stamp", recent, recent, 7, true, OpenStatus::Ok},
+      {"another change time", settled, touched, 8, true, OpenStatus::DoesNotFit},
+      {"another change time, same stamp", settled, touched, 7, true, OpenStatus::Ok},
+      {"state unknown", {}, {}, 7, true, OpenStatus::Ok},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    build_noting(c.noted);
+    bool asked = false;
+    const TableNow now{3, c.now, [&] {
+                         asked = true;
+                         return c.stamp_now;
+                       }};
+    OpenResult r = IndexFile::open(fs, path, "agency_nam", 4, now);
+    EXPECT_EQ(r.status, c.status) << r.reason;
+    EXPECT_EQ(asked, c.stamp_asked);
+    if (r.status == OpenStatus::Ok) {
+      EXPECT_EQ(r.index->identity().change_stamp, 7u);
+    }
+  }
+  // Found fitting by its stamp, the index notes the settled state it was opened with.
+  build_noting(recent);
+  ASSERT_EQ(IndexFile::open(fs, path, "agency_nam", 4, TableNow{3, touched, [] { return std::uint64_t{7}; }}).status,
+            OpenStatus::Ok);
+  bool asked = false;
+  const TableNow again{3, touched, [&] {
+                         asked = true;
+                         return std::uint64_t{8};
+                       }};
+  EXPECT_EQ(IndexFile::open(fs, path, "agency_nam", 4, again).status, OpenStatus::Ok);
+  EXPECT_FALSE(asked);
 }
 
 TEST_F(IndexFileTest, AnIndexInTheOldLayoutDoesNotFit) {
   test::FakeTable t(4);
   for (const char* k : {"B", "A", "C"}) t.add(k);
-  // Version 1 held numbers in host order: on this host the same bytes, so only the
-  // version (under a good checksum) sets it apart.
+  // Version 1 held numbers in host order, version 2 no table file state: rebuilt, told
+  // apart by the version alone (under a good checksum).
   auto build_as_version = [&](std::uint32_t version) {
     build(t);
     auto f = fs.open(path, io::OpenMode::ReadWrite);
     std::string h(kPageSize, '\0');
     f->read_at(0, h.data(), kPageSize);
-    EXPECT_EQ(h.substr(header_offset::kVersion, 4), std::string("\2\0\0\0", 4));
+    EXPECT_EQ(h.substr(header_offset::kVersion, 4), std::string("\3\0\0\0", 4));
     put_u32(h.data() + header_offset::kVersion, version);
     put_u32(h.data() + header_offset::kChecksum, checksum(h.data(), header_offset::kChecksum));
     f->write_at(0, h.data(), kPageSize);
@@ -213,6 +272,7 @@ TEST_F(IndexFileTest, AnIndexInTheOldLayoutDoesNotFit) {
   struct Case { std::uint32_t version; OpenStatus status; };
   const Case cases[] = {
       {1, OpenStatus::DoesNotFit},
+      {2, OpenStatus::DoesNotFit},
       {0, OpenStatus::Damaged},
       {kFormatVersion + 1, OpenStatus::Damaged},
   };

@@ -23,6 +23,15 @@ struct IndexIdentity {
   std::uint32_t key_width = 0;
   std::uint32_t record_count = 0;   // records of the table when last in step with it
   std::uint64_t change_stamp = 0;   // the table's change stamp then
+  io::FileState table_state;        // the table file's state with that stamp
+};
+
+// The table as it stands, for an open to hold against what the index was built for.
+struct TableNow {
+  std::uint32_t record_count = 0;
+  io::FileState state;
+  // Asked only when the file's state does not settle it: it may read every record.
+  std::function<std::uint64_t()> change_stamp;
 };
 
 enum class OpenStatus {
@@ -70,6 +79,13 @@ class IndexFile {
   // file raise as usual.
   static OpenResult open(io::FileSystem& fs, const std::string& path, const IndexIdentity& expected,
                          std::size_t cache_pages = kDefaultCachePages);
+  // The same for the index of `key_expression` in `key_width` over the table as it stands.
+  // The table fits when its file is unchanged since the index noted it, or else when its
+  // stamp is the index's; in the second case the index notes the table's state now, so
+  // the next open is spared the stamp. The stamp that fits is in the index's identity().
+  static OpenResult open(io::FileSystem& fs, const std::string& path, const std::string& key_expression,
+                         std::uint32_t key_width, const TableNow& table,
+                         std::size_t cache_pages = kDefaultCachePages);
 
   // Flushes (best effort: a failure leaves the file marked unclean) and closes.
   ~IndexFile();
@@ -113,7 +129,8 @@ class IndexFile {
   std::uint32_t key_width() const { return identity_.key_width; }
 
   // Notes the table's state that flush() will record.
-  void set_table_state(std::uint32_t record_count, std::uint64_t change_stamp);
+  void set_table_state(std::uint32_t record_count, std::uint64_t change_stamp,
+                       const io::FileState& table_state = {});
   // Writes every changed page, then the header marked clean; the file is then whole.
   void flush();
   // Reads the whole index and checks its order, links and entry count; returns what is

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/io/file_state.hpp"
+
 namespace kelv::rt::io {
 
 enum class OpenMode {
@@ -33,6 +35,8 @@ class File {
   virtual void truncate(std::uint64_t size) = 0;
   // Makes what was written durable before, say, a rename over the old file.
   virtual void sync() = 0;
+  // The file's version now (file_state.hpp); unknown where the file system cannot tell.
+  virtual FileState state() { return {}; }
 };
 
 struct DirEntry {
