@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -352,6 +353,62 @@ TEST_F(IndexFileTest, DamageIsReportedNeverTrusted) {
   EXPECT_EQ(IndexFile::open(fs, path, identity(8, 2000)).status, OpenStatus::Damaged);
   io::write_all_replacing(fs, path, "short");
   EXPECT_EQ(IndexFile::open(fs, path, identity(8, 2000)).status, OpenStatus::Damaged);
+}
+
+// Pages whose checksums are made good again after a change only the tree shows: the
+// check must still find each.
+TEST_F(IndexFileTest, CheckFindsBranchesAndLinksThatLie) {
+  std::mt19937 rng(11);
+  test::FakeTable t = random_table(8, 3000, rng);
+  const std::size_t e = 8 + 4;
+  // Rewrites page `no` through `edit`, its checksum (or the header's) made good.
+  auto edit_page = [&](std::uint32_t no, const std::function<void(char*)>& edit) {
+    auto f = fs.open(path, io::OpenMode::ReadWrite);
+    std::string page(kPageSize, '\0');
+    f->read_at(std::uint64_t{no} * kPageSize, page.data(), kPageSize);
+    edit(page.data());
+    if (no == 0) put_u32(page.data() + header_offset::kChecksum, checksum(page.data(), header_offset::kChecksum));
+    else put_u32(page.data(), checksum(page.data() + 4, kPageSize - 4));
+    f->write_at(std::uint64_t{no} * kPageSize, page.data(), kPageSize);
+  };
+  auto root = [&] {
+    std::string h(kPageSize, '\0');
+    fs.open(path, io::OpenMode::Read)->read_at(0, h.data(), kPageSize);
+    return get_u32(h.data() + header_offset::kRoot);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+  };
+  const Case cases[] = {
+      {"two children of the root swapped",
+       [&] {
+         edit_page(root(), [&](char* p) {
+           const std::uint32_t a = get_u32(p + 8), b = get_u32(p + kPageHeaderSize + e);
+           put_u32(p + 8, b);
+           put_u32(p + kPageHeaderSize + e, a);
+         });
+       }},
+      {"a separator raised above the entries after it",
+       [&] { edit_page(root(), [&](char* p) { p[kPageHeaderSize] = '\x7F'; }); }},
+      {"a leaf linked on past its neighbour", [&] { edit_page(1, [&](char* p) { put_u32(p + 8, 3); }); }},
+      {"a leaf linked back to nowhere", [&] { edit_page(2, [&](char* p) { put_u32(p + 12, 0); }); }},
+      {"the last entry of a leaf gone",
+       [&] { edit_page(1, [&](char* p) { put_u16(p + 6, static_cast<std::uint16_t>(get_u16(p + 6) - 1)); }); }},
+      {"one entry more in the header",
+       [&] { edit_page(0, [&](char* p) { put_u32(p + header_offset::kEntryCount, get_u32(p + header_offset::kEntryCount) + 1); }); }},
+      {"a record number 0", [&] { edit_page(2, [&](char* p) { put_recno(p + kPageHeaderSize + 8, 0); }); }},
+  };
+  build(t);
+  EXPECT_EQ(open(t, 7)->verify(), "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    build(t);
+    c.spoil();
+    OpenResult r = IndexFile::open(fs, path, identity(8, 3000));
+    ASSERT_EQ(r.status, OpenStatus::Ok) << r.reason;
+    EXPECT_NE(r.index->verify(), "");
+  }
 }
 
 TEST_F(IndexFileTest, CrashDuringUpdatesLeavesAnUncleanIndex) {

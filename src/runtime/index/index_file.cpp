@@ -527,35 +527,4 @@ void IndexFile::replace(std::string_view old_key, std::string_view new_key, RecN
   insert(new_key, rec);
 }
 
-std::string IndexFile::verify() {
-  try {
-    Position at = first();
-    std::string previous;
-    std::uint32_t seen = 0;
-    while (at.valid()) {
-      Node n = node(at.page);
-      std::string current(n.entry(at.slot), entry_size_);
-      if (seen > 0 && !(previous < current)) return "entries out of order at entry " + std::to_string(seen + 1);
-      if (get_recno(current.data() + identity_.key_width) == 0) return "entry with record number 0";
-      previous = std::move(current);
-      if (++seen > entry_count_) return "more entries than the header counts";
-      at = next(at);
-    }
-    if (seen != entry_count_) return "fewer entries than the header counts";
-    // Every entry must be found again from the root, or the branches lie.
-    at = first();
-    while (at.valid()) {
-      const std::string key(key_at(at));
-      const RecNo rec = record_at(at);
-      const Position found = lower_bound(key, rec);
-      if (!found.valid() || found.page != at.page || found.slot != at.slot)
-        return "branch pages do not lead to record " + std::to_string(rec);
-      at = next(at);
-    }
-  } catch (const Error& e) {
-    return e.info().description;
-  }
-  return "";
-}
-
 }  // namespace kelv::rt::index

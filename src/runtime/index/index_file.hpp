@@ -133,8 +133,10 @@ class IndexFile {
                        const io::FileState& table_state = {});
   // Writes every changed page, then the header marked clean; the file is then whole.
   void flush();
-  // Reads the whole index and checks its order, links and entry count; returns what is
-  // wrong, or "" when it is sound. Damage raises nothing here.
+  // Reads the whole index once, in file order, and checks every page, the order of the
+  // entries, the bounds the branches set, the leaf links and the entry count; returns what
+  // is wrong, or "" when it is sound. Damage raises nothing here. Time: one read of the
+  // file; memory: the branch pages and two entries a leaf.
   std::string verify();
 
  private:
@@ -182,6 +184,8 @@ class IndexFile {
   void insert_into_parent(const Path& p, const char* separator, std::uint32_t right);
   // The entry (key, rec) in probe_; raises Database for a key of the wrong width.
   void make_probe(std::string_view key, RecNo rec);
+  // verify() without the catch.
+  std::string check_whole();
 
   io::FileSystem& fs_;
   std::string path_;
