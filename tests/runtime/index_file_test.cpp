@@ -95,6 +95,10 @@ TEST_F(IndexFileTest, BulkBuildOrdersByKeyThenRecordNumber) {
     EXPECT_EQ(walk_forward(*ix), entries_of(t)) << n;
     std::vector<RecNo> back = walk_backward(*ix);
     EXPECT_EQ(back.size(), n);
+    std::vector<RecNo> leaf_by_leaf;
+    ix->for_each_record([&](RecNo rec) { leaf_by_leaf.push_back(rec); });
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(leaf_by_leaf, back);
     EXPECT_EQ(ix->verify(), "");
   }
 }
@@ -329,6 +333,7 @@ TEST_F(IndexFileTest, DamageIsReportedNeverTrusted) {
   }
   auto swapped = open(t);
   EXPECT_THROW(walk_forward(*swapped), Error);
+  EXPECT_THROW(swapped->for_each_record([](RecNo) {}), Error);
   EXPECT_NE(swapped->verify(), "");
 
   // Any single flipped byte anywhere in the file is caught, by the open or the check.

@@ -344,6 +344,26 @@ void IndexFile::for_each_with_prefix(std::string_view text, const std::function<
   }
 }
 
+void IndexFile::for_each_record(const std::function<void(RecNo)>& visit) {
+  const std::size_t e = entry_size_;
+  std::string previous;  // the last entry of the leaf before
+  std::uint32_t page = edge_leaf(false);
+  for (std::uint32_t guard = 0; page != 0; ++guard) {
+    if (guard > cache_.page_count()) raise_damaged(path_, "leaf chain loops");
+    const Node n = node(page);
+    if (!n.leaf()) raise_damaged(path_, "leaf chain reaches a branch");
+    for (std::uint32_t i = 0; i < n.count(); ++i) {
+      const char* entry = n.entry(i);
+      const char* before = i > 0 ? n.entry(i - 1) : previous.empty() ? nullptr : previous.data();
+      if (before && !entry_before(before, entry, e)) raise_damaged(path_, "entries out of order");
+      visit(get_recno(entry + identity_.key_width));
+    }
+    if (n.count() > 0) previous.assign(n.entry(n.count() - 1), e);
+    page = n.next();
+    cache_.trim();
+  }
+}
+
 // The leftmost or rightmost leaf under the root.
 std::uint32_t IndexFile::edge_leaf(bool rightmost) {
   std::uint32_t no = root_;

@@ -106,6 +106,10 @@ class IndexFile {
   // Calls visit with the record of every entry whose key begins with `text`, in index
   // order.
   void for_each_with_prefix(std::string_view text, const std::function<void(RecNo)>& visit);
+  // Calls visit with the record of every entry in index order, leaf by leaf (the cheap
+  // way through a whole index); visit must not change the index. Entries found out of
+  // order raise a Database error.
+  void for_each_record(const std::function<void(RecNo)>& visit);
   // The first entry at or after (key, rec) in index order, or invalid past the end.
   // A key shorter than key_width() is compared as its beginning.
   Position lower_bound(std::string_view key, RecNo rec);

@@ -26,8 +26,10 @@
 // pairs (separator entry, child page): every entry under that child is at or above the
 // separator and below the next separator.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "runtime/io/little_endian.hpp"
@@ -68,6 +70,22 @@ inline void put_recno(char* p, std::uint32_t rec) {
 inline std::uint32_t get_recno(const char* p) {
   const auto* u = reinterpret_cast<const unsigned char*>(p);
   return (std::uint32_t{u[0]} << 24) | (std::uint32_t{u[1]} << 16) | (std::uint32_t{u[2]} << 8) | u[3];
+}
+
+// Whether entry a comes strictly before entry b, both e bytes (the memcmp order), in
+// big-endian words: walks compare every neighbour, which mostly share a long beginning.
+inline bool entry_before(const char* a, const char* b, std::size_t e) {
+  if (e < 8) return std::memcmp(a, b, e) < 0;
+  auto word = [](const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return std::endian::native == std::endian::little ? __builtin_bswap64(v) : v;
+  };
+  std::size_t i = 0;
+  for (; i + 8 < e; i += 8)
+    if (word(a + i) != word(b + i)) return word(a + i) < word(b + i);
+  // The last word overlaps bytes already found equal.
+  return word(a + e - 8) < word(b + e - 8);
 }
 
 // Entries a leaf or a branch of key width w holds at most.

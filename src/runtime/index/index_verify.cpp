@@ -2,7 +2,6 @@
 // checksum of each), then the tree walked over what the pages told, so the time is one
 // read of the file however many entries it holds.
 
-#include <bit>
 #include <cstring>
 
 #include <string>
@@ -26,22 +25,6 @@ struct PageFacts {
   std::uint32_t prev = 0;
   std::size_t kept = 0;  // where its bytes begin in the buffer
 };
-
-// Whether entry a lies strictly before entry b, both e bytes: big-endian words compared
-// in place of a call per pair, for entries of one leaf mostly share a long beginning.
-bool before(const char* a, const char* b, std::size_t e) {
-  if (e < 8) return std::memcmp(a, b, e) < 0;
-  auto word = [](const char* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return std::endian::native == std::endian::little ? __builtin_bswap64(v) : v;
-  };
-  std::size_t i = 0;
-  for (; i + 8 < e; i += 8)
-    if (word(a + i) != word(b + i)) return word(a + i) < word(b + i);
-  // The last word overlaps bytes already found equal.
-  return word(a + e - 8) < word(b + e - 8);
-}
 
 struct Walk {
   Walk(const std::vector<PageFacts>& p, const std::vector<char>& k, std::size_t entry_size)
@@ -149,7 +132,7 @@ std::string IndexFile::check_whole() {
         for (std::uint32_t k = 0; k < f.count; ++k) {
           const char* entry = first + k * e;
           if (get_recno(entry + w) == 0) return "entry with record number 0";
-          if (k > 0 && !before(entry - e, entry, e))
+          if (k > 0 && !entry_before(entry - e, entry, e))
             return "entries out of order in leaf " + std::to_string(no);
         }
         if (f.count > 0) {

@@ -50,6 +50,16 @@ IndexState AreaIndexes::inspect_one(io::FileSystem& fs, TableFile& table, const 
   return {r.status, std::move(r.reason)};
 }
 
+std::unique_ptr<index::IndexFile> AreaIndexes::open_fitting(io::FileSystem& fs, TableFile& table,
+                                                           const IndexSpec& spec, std::size_t cache_pages) {
+  const auto key = key_for(table, spec);
+  index::OpenResult r = index::IndexFile::open(fs, spec.path, key->expression(), static_cast<std::uint32_t>(key->width()),
+                                               table_now(table), cache_pages);
+  if (r.status != index::OpenStatus::Ok) return nullptr;
+  table.adopt_stamp(r.index->identity().change_stamp);
+  return std::move(r.index);
+}
+
 std::vector<IndexState> AreaIndexes::inspect(io::FileSystem& fs, TableFile& table,
                                              const std::vector<IndexSpec>& specs, bool read_all) {
   check_count(specs);
