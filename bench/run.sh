@@ -6,8 +6,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 command -v sqlite3 >/dev/null || { echo "sqlite3 is needed" >&2; exit 1; }
-targets="kelv_bench_scan kelv_bench_mark kelv_bench_indexed kelv_bench_screens"
+command -v tmux >/dev/null || { echo "tmux is needed" >&2; exit 1; }
+targets="kelv35 kelv_title_file kelv_bench_scan kelv_bench_mark kelv_bench_indexed kelv_bench_screens"
 . "$root/bench/common.sh"
+trap 'tmux kill-session -t kelvbench$$ 2>/dev/null || true; rm -rf "$work"' EXIT
 
 cat >schema.sql <<'SQL'
 CREATE TABLE f(agency_nam TEXT, frequency TEXT, callsign TEXT, city TEXT, county TEXT,
@@ -79,6 +81,74 @@ ours_update_warm=$(median_value "$copy_indexed" "'$bin/kelv_bench_indexed' r.mdf
 lite_update_all=$(median_seconds 'cp ti.db tu.db && sync' "sqlite3 tu.db <update.sql")
 lite_update_base=$(median_seconds 'cp ti.db tu.db && sync' "sqlite3 tu.db 'SELECT 1'")
 
+# Opening with the six indexes (a seek that finds nothing), a seek that finds one
+# agency's records, and the whole-index check against reading the index files. The
+# indexes note a table file whose change time lies two seconds back: an open then
+# reads no record.
+sleep 2
+"$tool" seek t.mdf 1 '~' >/dev/null
+ours_open=$(median_seconds '' "'$tool' seek t.mdf 1 '~'")
+one_prefix=$(head -n 1 freq.txt | cut -d '"' -f 2)
+ours_seek_one=$(median_seconds '' "'$tool' seek t.mdf 1 '$one_prefix'")
+lite_seek_one=$(median_seconds '' "sqlite3 ti.db \"SELECT rowid FROM f WHERE agency_nam = '$one_prefix' ORDER BY agency_nam, frequency\"")
+ours_check=$(median_seconds '' "'$tool' check t.mdf")
+index_read=$(median_seconds '' "cat t[A-F].IDX")
+
+# Queries in order 1: ours against SQLite's faster of a plain table and one with the
+# six indexes.
+query_3='state="MA" .and. (group="FIRE" .or. group="EMS" .or. group="HAM")'
+where_3="state = 'MA' AND [group] IN ('FIRE', 'EMS', 'HAM')"
+query_89='frequency<>"1"'
+where_89="substr(frequency, 1, 1) <> '1'"
+lite_ordered() {
+  local a b
+  a=$(median_seconds '' "sqlite3 t.db \"SELECT rowid FROM f WHERE $1 ORDER BY agency_nam, frequency\"")
+  b=$(median_seconds '' "sqlite3 ti.db \"SELECT rowid FROM f WHERE $1 ORDER BY agency_nam, frequency\"")
+  awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f", (a < b ? a : b) }'
+}
+ours_q3=$(median_seconds '' "'$tool' query t.mdf '$query_3'")
+lite_q3=$(lite_ordered "$where_3")
+ours_q89=$(median_seconds '' "'$tool' query t.mdf '$query_89'")
+lite_q89=$(lite_ordered "$where_89")
+ours_q89_peak=$( { /usr/bin/time -f '%M' "$tool" query t.mdf "$query_89" >/dev/null; } 2>&1 | tail -n 1)
+passing_3=$("$tool" query t.mdf "$query_3" | wc -l)
+passing_89=$("$tool" query t.mdf "$query_89" | wc -l)
+passing_f=$("$tool" query t.mdf 'state="MA" .and. group="FIRE" .and. city<>"Milford"' | wc -l)
+
+# Start-up to the main screen in a terminal, keys cutting the title short: a program
+# folder with this table against one with 1,000 records.
+startup_seconds() {
+  local folder=$1 session=kelvbench$$ start end
+  tmux new-session -d -s "$session" -x 80 -y 25 -c "$folder" ./kelv35
+  start=$(date +%s%N)
+  until tmux capture-pane -p -t "$session" 2>/dev/null | grep -q 'For The Demanding Listener'; do
+    tmux send-keys -t "$session" Space 2>/dev/null
+    sleep 0.01
+  done
+  end=$(date +%s%N)
+  tmux kill-session -t "$session"
+  awk -v t=$((end - start)) 'BEGIN { printf "%.3f", t / 1e9 }'
+}
+make_folder() {  # make_folder FOLDER TEXT: the program folder with KELV.MDF from TEXT
+  cp -r "$build/kelvara" "$1"
+  "$tool" import "$2" "$1/KELV.MDF" >/dev/null
+  "$tool" reindex "$1/KELV.MDF" >/dev/null
+}
+head -n 1000 freq.txt >small.txt
+make_folder small small.txt
+make_folder large freq.txt
+sleep 2
+"$tool" seek small/KELV.MDF 1 '~' >/dev/null
+"$tool" seek large/KELV.MDF 1 '~' >/dev/null
+median_startup() {
+  local times=()
+  for ((i = 0; i < runs; i++)); do times+=("$(startup_seconds "$1")"); done
+  printf '%s\n' "${times[@]}" | sort -n | awk -v r="$runs" 'NR == int((r + 1) / 2) { print }'
+}
+startup_small=$(median_startup small)
+startup_large=$(median_startup large)
+
+percent() { awk -v k="$1" -v n="$n" 'BEGIN { printf "%.1f%%", k * 100 / n }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 size=$(stat -c %s t.mdf)
 echo "$n frequency records, table $((size / 1048576)) MiB; median of $runs runs; seconds"
@@ -90,10 +160,17 @@ printf '%-26s %9s %-18s %9s %7s  %s\n' "pack, 10% deleted" "$ours_pack" "-" "-" 
 
 per_us() { awk -v t="$1" -v k="$2" 'BEGIN { printf "%.2f", t * 1e6 / k }'; }
 lite_update=$(awk -v a="$lite_update_all" -v b="$lite_update_base" 'BEGIN { printf "%.6f", (a > b ? a - b : 0) }')
-printf '%-26s %9s %-18s %9s %7s  %s\n' "build six indexes" "$ours_build" "CREATE INDEX x6" "$lite_build" "$(ratio "$ours_build" "$lite_build")" "<= 0.50"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "build six indexes" "$ours_build" "CREATE INDEX x6" "$lite_build" "$(ratio "$ours_build" "$lite_build")" "<= 0.30"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "seek, us each ($seeks)" "$(per_us "$ours_seek" "$seeks")" "prefix lookup" "$(per_us "$lite_seek" "$seeks")" "$(ratio "$ours_seek" "$lite_seek")" "<= 1.00, < 2 us"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "skip all, index order" "$(printf '%.3f' "$ours_skip")" "ORDER BY (index)" "$lite_skip" "$(ratio "$ours_skip" "$lite_skip")" "-"
-printf '%-26s %9s %-18s %9s %7s  %s\n' "filter, three conditions" "$ours_filter" "WHERE scan" "$lite_filter" "$(ratio "$ours_filter" "$lite_filter")" "<= 0.50"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "filter, 3 conditions, $(percent "$passing_f")" "$ours_filter" "WHERE scan" "$lite_filter" "$(ratio "$ours_filter" "$lite_filter")" "<= 0.40"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "open, six indexes" "$ours_open" "-" "-" "-" "<= 0.05 (1M), 0.2 (5M)"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "kelvtool seek, one agency" "$ours_seek_one" "WHERE = ORDER BY" "$lite_seek_one" "$(ratio "$ours_seek_one" "$lite_seek_one")" "<= 0.02 s at 5M"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "check six indexes" "$ours_check" "cat index files" "$index_read" "$(ratio "$ours_check" "$index_read")" "<= 3.00"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "query order 1, $(percent "$passing_3")" "$ours_q3" "ORDER BY (best)" "$lite_q3" "$(ratio "$ours_q3" "$lite_q3")" "<= 0.50"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "query order 1, $(percent "$passing_89")" "$ours_q89" "ORDER BY (best)" "$lite_q89" "$(ratio "$ours_q89" "$lite_q89")" "<= 0.50"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "  its peak, MB" "$((ours_q89_peak / 1024))" "-" "-" "-" "<= 64 at 5M"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "start-up, title cut short" "$startup_large" "1,000 records" "$startup_small" "+$(awk -v a="$startup_large" -v b="$startup_small" 'BEGIN { printf "%.3f", a - b }')" "<= +0.30 s (1M)"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "replace, us each (6 idx)" "$(per_us "$ours_update" "$updates")" "UPDATE (6 idx)" "$(per_us "$lite_update" "$updates")" "$(ratio "$ours_update" "$lite_update")" "< 20 us"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "  the same, warm pages" "$(per_us "$ours_update_warm" "$updates")" "-" "-" "-" "< 20 us"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "build peak, x key bytes" "$(awk -v m="$ours_peak" -v k="$key_bytes" 'BEGIN { printf "%.2f", m * 1024 / k }')" "sqlite3 peak" "$(awk -v m="$lite_peak" -v k="$key_bytes" 'BEGIN { printf "%.2f", m * 1024 / k }')" "-" "< 3.00"

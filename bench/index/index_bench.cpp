@@ -106,7 +106,7 @@ class Table final : public index::RecordSource {
 int build_memory(std::uint32_t width, const std::string& dir) {
   rusage before{};
   getrusage(RUSAGE_SELF, &before);
-  index::IndexIdentity id{"k", width, kRecords, 1};
+  index::IndexIdentity id{"k", width, kRecords, 1, {}};
   index::IndexFile::build(io::host_file_system(), dir + "/memory.idx", id, [&](RecNo rec, char* out) {
     std::uint64_t h = rec * 0x9E3779B97F4A7C15ull;
     for (std::uint32_t i = 0; i < width; ++i) {

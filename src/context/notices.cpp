@@ -13,6 +13,8 @@ std::string answer(const rt::Arg& v) {
 
 void notice(ctx::App& app, std::string_view text, int row, std::string_view hold) {
   app.ui.POPONE(text, std::string(), row, app.g.shadow, app.g.menucolor, hold, std::string(), std::string());
+  // The caller goes on to long work: the notice must be on the terminal while it runs.
+  app.screen.refresh();
 }
 
 void timed_notice(ctx::App& app, std::string_view text, int row, std::string_view hold, double seconds) {
@@ -31,6 +33,7 @@ std::string ask(ctx::App& app, std::string_view text, const std::string& preset,
 void message_box(ctx::App& app, const std::vector<std::string>& lines, std::string_view hold) {
   // A hold array whose first element is a text is what turns the menu into a box.
   app.ui.POPMENU(lines, app.g.shadow, app.g.menucolor, hold, {rt::Arg(std::string("HOLD"))});
+  app.screen.refresh();
 }
 
 }  // namespace kelv::ctx

@@ -34,9 +34,10 @@ bool index_files_exist(ctx::App& app) {
 
 bool indexes_fit(ctx::App& app) {
   if (!index_files_exist(app)) return false;
-  // Read whole, so that damage anywhere in an index counts as missing too.
+  // Headers only: start-up must not wait for a read of every index. Each page carries a
+  // checksum, so damage further in is met as a table error where a movement reaches it.
   std::vector<rt::IndexState> states;
-  ctx::attempt(app, [&] { states = rt::AreaIndexes::inspect(app.fs, app.areas.current().table(), open_specs(app), true); });
+  ctx::attempt(app, [&] { states = rt::AreaIndexes::inspect(app.fs, app.areas.current().table(), open_specs(app)); });
   for (const rt::IndexState& state : states)
     if (!state.fits()) return false;
   return true;

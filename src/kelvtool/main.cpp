@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,9 +15,10 @@
 #include "exchange_commands.hpp"
 #include "data/frequency_table.hpp"
 #include "runtime/error/error.hpp"
-#include "runtime/expr/record_key.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/io/replacing_write.hpp"
+#include "runtime/table/area_indexes.hpp"
+#include "runtime/table/expression_filter.hpp"
 #include "runtime/table/text_transfer.hpp"
 #include "runtime/table/work_area.hpp"
 
@@ -155,54 +157,72 @@ void pack_table(const std::string& table) {
   reindex(area);
 }
 
-// Opens the table with its six indexes; says on stderr which had to be rebuilt.
-void open_indexed(rt::WorkArea& area, const std::string& table) {
-  rt::io::FileSystem& fs = rt::io::host_file_system();
-  open_table(area, table, false);
-  const auto specs = data::frequency_indexes(table);
-  const auto found = area.set_indexes(fs, specs);
-  for (std::size_t i = 0; i < found.size(); ++i)
-    if (!found[i].fits()) std::cerr << "kelvtool: " << specs[i].path << " " << found[i].reason << ", rebuilt\n";
+// Record numbers on stdout, one a line, written in large pieces.
+class RecordList {
+ public:
+  ~RecordList() { flush(); }
+  void add(rt::RecNo rec) {
+    out_ += std::to_string(rec);
+    out_ += '\n';
+    if (out_.size() >= 1 << 16) flush();
+  }
+
+ private:
+  void flush() {
+    std::fwrite(out_.data(), 1, out_.size(), stdout);
+    out_.clear();
+  }
+  std::string out_;
+};
+
+void report_rebuilt(const std::string& path, const std::string& reason) {
+  std::cerr << "kelvtool: " << path << " " << reason << ", rebuilt\n";
 }
 
 int seek_key(const std::string& table, const std::string& order, const std::string& text) {
-  std::size_t n = 0;
   if (order.size() != 1 || order[0] < '1' || order[0] > '6') {
     std::cerr << "kelvtool: ORDER is 1 to 6\n";
     return 2;
   }
-  n = static_cast<std::size_t>(order[0] - '0');
+  const auto n = static_cast<std::size_t>(order[0] - '0');
+  rt::io::FileSystem& fs = rt::io::host_file_system();
   rt::WorkArea area('A');
-  open_indexed(area, table);
-  area.set_controlling(n);
-  std::string out;
-  for (bool found = area.seek(text); found && !area.eof(); area.skip(1)) {
-    if (area.key(n).substr(0, text.size()) != text) break;
-    out += std::to_string(area.recno());
-    out += '\n';
-  }
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  open_table(area, table, false);
+  const auto specs = data::frequency_indexes(table);
+  std::vector<rt::IndexState> found;
+  rt::AreaIndexes indexes(fs, area.table(), specs, &found);
+  for (std::size_t i = 0; i < found.size(); ++i)
+    if (!found[i].fits()) report_rebuilt(specs[i].path, found[i].reason);
+  // The keys in the index answer alone: no record is read.
+  RecordList out;
+  indexes.order(n).file().for_each_with_prefix(text, [&](rt::RecNo rec) { out.add(rec); });
   return 0;
 }
 
-// One pass in file order under the filter (rejected records are not even read once the
-// filter's bitmap is made), then the passing records put in order 1 by their keys: the
-// order the index gives, without walking every entry of the index.
+// The filter's bitmap made in one pass in file order, then index 1 walked over it: the
+// records come in order 1 without a key compared or a rejected record read again. Index 1
+// is built first when it does not fit the table.
 void query(const std::string& table, const std::string& filter) {
+  rt::io::FileSystem& fs = rt::io::host_file_system();
   rt::WorkArea area('A');
   open_table(area, table, false);
-  area.set_filter_text(filter, nullptr);
-  rt::expr::RecordKey order1(data::kIndexKeys[0], rt::field_slots(area.table()), area.table().record_length());
-  std::vector<std::pair<std::string, rt::RecNo>> passing;
-  for (area.go_top(); !area.eof(); area.skip(1)) passing.emplace_back(order1.key_of(area.record()), area.recno());
-  // Equal keys stay in record order, as in the index.
-  std::stable_sort(passing.begin(), passing.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::string out;
-  for (const auto& [key, rec] : passing) {
-    out += std::to_string(rec);
-    out += '\n';
+  rt::TableFile& records = area.table();
+  rt::ExpressionFilter passing(records, filter, nullptr);
+  const rt::IndexSpec order1 = data::frequency_indexes(table)[0];
+  constexpr std::size_t kWalkPages = 1024;  // 4 MB, however large the index
+  auto index = rt::AreaIndexes::open_fitting(fs, records, order1, kWalkPages);
+  if (!index) {
+    report_rebuilt(order1.path, "does not fit the table");
+    rt::AreaIndexes::rebuild(fs, records, {order1});
+    index = rt::AreaIndexes::open_fitting(fs, records, order1, kWalkPages);
+    if (!index) rt::raise({.kind = rt::ErrorKind::Database, .description = "index does not open after its rebuild",
+                           .operation = "INDEX", .values = {order1.path}});
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  RecordList out;
+  index->for_each_record([&](rt::RecNo rec) {
+    const std::optional<bool> known = passing.known(rec);
+    if (known ? *known : passing.test(records.record(rec))) out.add(rec);
+  });
 }
 
 int check(const std::string& table) {

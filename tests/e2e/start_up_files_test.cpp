@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/frequency_layout.hpp"
 #include "e2e/program_fixture.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/table/work_area.hpp"
@@ -57,6 +58,24 @@ TEST_F(StartUpFilesTest, AMissingIndexFileRebuildsAllSix) {
   ASSERT_TRUE(tmux.shows(kMainScreen, 30)) << tmux.screen();
   EXPECT_EQ(kelvtool("check KELV.MDF"), 0);
   quit();
+}
+
+// The notice must reach the terminal before the rebuild, not after it: a million records
+// keep the rebuild going long enough to look.
+TEST_F(StartUpFilesTest, TheReindexNoticeStandsWhileALargeRebuildRuns) {
+  {
+    rt::WorkArea table('A');
+    table.create(rt::io::host_file_system(), folder.file("KELV.MDF"), data::frequency_fields());
+    std::string record = table.table().blank_record();
+    record.replace(1 + 3, 9, "Fire Dept");
+    constexpr int kPerAppend = 100'000;
+    std::string many;
+    for (int i = 0; i < kPerAppend; ++i) many += record;
+    for (int n = 0; n < 10; ++n) table.table().append(many);
+  }
+  tmux.start(folder.path().string(), "./kelv35", "echo PROMPT; sleep 30");
+  ASSERT_TRUE(tmux.shows("Index File(s) Missing... Reindexing", 30)) << tmux.screen();
+  EXPECT_FALSE(has_indexes("KELV")) << "the notice showed only once the rebuild was over";
 }
 
 TEST_F(StartUpFilesTest, TablesWithoutSettingsAreOfferedAndEscAbortsTheProgram) {

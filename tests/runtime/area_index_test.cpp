@@ -1,9 +1,11 @@
 // Indexes, seek, filters and locate through a work area, on real files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
+#include <thread>
 
 #include "runtime/error/error.hpp"
 #include "area_index_fixture.hpp"
@@ -346,6 +348,28 @@ TEST_F(AreaIndexTest, ChangeStampKeptByOurWritesMatchesAFreshReading) {
   EXPECT_EQ(area.table().change_stamp(), kept);
 }
 
+// A table file's state vouches for it only once its change time lies this far back.
+void let_the_table_settle() { std::this_thread::sleep_for(std::chrono::milliseconds(2100)); }
+
+TEST_F(AreaIndexTest, StampTakenFromSettledIndexesFollowsOurWrites) {
+  make(kRows);
+  area.close();
+  let_the_table_settle();
+  area.open(fs(), table_path());
+  EXPECT_FALSE(open_indexes());  // built, noting the settled table
+  area.close();
+  area.open(fs(), table_path());
+  EXPECT_TRUE(open_indexes());  // the stamp comes from the indexes, no record read
+  area.go_to(2);
+  area.replace(0, "ZOO");
+  add({"ACE", "1", "X"});
+  area.close();
+  // Our writes moved the adopted stamp: a fresh reading of the table agrees with it.
+  area.open(fs(), table_path());
+  EXPECT_TRUE(open_indexes());
+  EXPECT_EQ(walk(), (Recs{6, 5, 3, 4, 1, 2}));
+}
+
 // python3-dbf, another program, rewrites the table: our indexes must count as stale.
 class OtherWriter : public AreaIndexTest {
  protected:
@@ -353,10 +377,11 @@ class OtherWriter : public AreaIndexTest {
     if (std::system("/usr/bin/python3 -c 'import dbf' >/dev/null 2>&1") != 0)
       GTEST_SKIP() << "python3-dbf is not installed";
   }
-  void python(const std::string& body) {
+  // Runs `body` on the open table t, then `after` on the closed one at `path`.
+  void python(const std::string& body, const std::string& after = "") {
     const std::string script = dir.file("w.py");
-    std::ofstream(script) << "import dbf\nt = dbf.Table(" << '"' << table_path() << '"'
-                          << ")\nt.open(dbf.READ_WRITE)\n" << body << "t.close()\n";
+    std::ofstream(script) << "import dbf, os\npath = " << '"' << table_path() << '"'
+                          << "\nt = dbf.Table(path)\nt.open(dbf.READ_WRITE)\n" << body << "t.close()\n" << after;
     ASSERT_EQ(std::system(("/usr/bin/python3 " + script).c_str()), 0);
   }
   void expect_stale() {
@@ -381,6 +406,21 @@ TEST_F(OtherWriter, ChangingOneValue) {
   open_indexes();
   area.close();
   python("with t[0] as r:\n    r.name = 'ACE'\n");
+  expect_stale();
+  EXPECT_FALSE(open_indexes());
+  EXPECT_EQ(walk(), (Recs{1, 5, 3, 4, 2}));
+}
+
+TEST_F(OtherWriter, ChangingOneValueAndPuttingTheSizeAndDatesBack) {
+  make(kRows);
+  area.close();
+  let_the_table_settle();
+  area.open(fs(), table_path());
+  open_indexes();  // noted with a table state that can vouch for it
+  area.close();
+  python("st = os.stat(path)\nhead = open(path, 'rb').read(4)\nwith t[0] as r:\n    r.name = 'ACE'\n",
+         "open(path, 'r+b').write(head)\nos.utime(path, ns=(st.st_atime_ns, st.st_mtime_ns))\n"
+         "assert os.stat(path).st_size == st.st_size\n");
   expect_stale();
   EXPECT_FALSE(open_indexes());
   EXPECT_EQ(walk(), (Recs{1, 5, 3, 4, 2}));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -26,7 +27,7 @@ class IndexFileTest : public ::testing::Test {
   std::string path = dir.file("KELVA.IDX");
 
   IndexIdentity identity(std::uint32_t width, std::uint32_t count, std::uint64_t stamp = 7) {
-    return IndexIdentity{"agency_nam", width, count, stamp};
+    return IndexIdentity{"agency_nam", width, count, stamp, {}};
   }
   void build(test::FakeTable& t, std::uint64_t stamp = 7) {
     IndexFile::build(fs, path, identity(static_cast<std::uint32_t>(t.width()), t.record_count(), stamp),
@@ -94,6 +95,10 @@ TEST_F(IndexFileTest, BulkBuildOrdersByKeyThenRecordNumber) {
     EXPECT_EQ(walk_forward(*ix), entries_of(t)) << n;
     std::vector<RecNo> back = walk_backward(*ix);
     EXPECT_EQ(back.size(), n);
+    std::vector<RecNo> leaf_by_leaf;
+    ix->for_each_record([&](RecNo rec) { leaf_by_leaf.push_back(rec); });
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(leaf_by_leaf, back);
     EXPECT_EQ(ix->verify(), "");
   }
 }
@@ -190,22 +195,81 @@ TEST_F(IndexFileTest, OpenTellsWhatDoesNotFit) {
       {identity(4, 4), OpenStatus::DoesNotFit},        // the table gained a record elsewhere
       {identity(4, 3, 8), OpenStatus::DoesNotFit},     // rewritten by another program
       {identity(5, 3), OpenStatus::DoesNotFit},
-      {IndexIdentity{"city", 4, 3, 7}, OpenStatus::DoesNotFit},
+      {IndexIdentity{"city", 4, 3, 7, {}}, OpenStatus::DoesNotFit},
   };
   for (const Case& c : cases) EXPECT_EQ(IndexFile::open(fs, path, c.expected).status, c.status);
+}
+
+TEST_F(IndexFileTest, AnUnchangedTableFileSparesTheStamp) {
+  test::FakeTable t(4);
+  for (const char* k : {"A", "B", "C"}) t.add(k);
+  constexpr std::int64_t kSecond = 1'000'000'000;
+  const io::FileState settled{.inode = 5, .size = 100, .modified_ns = 1, .changed_ns = 10 * kSecond,
+                              .taken_ns = 13 * kSecond};
+  io::FileState recent = settled;
+  recent.taken_ns = recent.changed_ns + kSecond / 100;
+  io::FileState touched = settled;  // size and modification time put back, not the change time
+  touched.changed_ns += 1;
+  touched.taken_ns += 3 * kSecond;
+  auto build_noting = [&](const io::FileState& noted) {
+    IndexIdentity id = identity(4, 3);
+    id.table_state = noted;
+    IndexFile::build(fs, path, id, [&](RecNo rec, char* out) { t.build_keys(rec, out); });
+  };
+  struct Case {
+    const char* what;
+    io::FileState noted, now;
+    std::uint64_t stamp_now;
+    bool stamp_asked;
+    OpenStatus status;
+  };
+  const Case cases[] = {
+      {"same file, settled: the stamp is not asked", settled, settled, 8, false, OpenStatus::Ok},
+      {"same file, noted too soon after its change", recent, recent, 8, true, OpenStatus::DoesNotFit},
+      {"same file, noted too soon, same stamp", recent, recent, 7, true, OpenStatus::Ok},
+      {"another change time", settled, touched, 8, true, OpenStatus::DoesNotFit},
+      {"another change time, same stamp", settled, touched, 7, true, OpenStatus::Ok},
+      {"state unknown", {}, {}, 7, true, OpenStatus::Ok},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    build_noting(c.noted);
+    bool asked = false;
+    const TableNow now{3, c.now, [&] {
+                         asked = true;
+                         return c.stamp_now;
+                       }};
+    OpenResult r = IndexFile::open(fs, path, "agency_nam", 4, now);
+    EXPECT_EQ(r.status, c.status) << r.reason;
+    EXPECT_EQ(asked, c.stamp_asked);
+    if (r.status == OpenStatus::Ok) {
+      EXPECT_EQ(r.index->identity().change_stamp, 7u);
+    }
+  }
+  // Found fitting by its stamp, the index notes the settled state it was opened with.
+  build_noting(recent);
+  ASSERT_EQ(IndexFile::open(fs, path, "agency_nam", 4, TableNow{3, touched, [] { return std::uint64_t{7}; }}).status,
+            OpenStatus::Ok);
+  bool asked = false;
+  const TableNow again{3, touched, [&] {
+                         asked = true;
+                         return std::uint64_t{8};
+                       }};
+  EXPECT_EQ(IndexFile::open(fs, path, "agency_nam", 4, again).status, OpenStatus::Ok);
+  EXPECT_FALSE(asked);
 }
 
 TEST_F(IndexFileTest, AnIndexInTheOldLayoutDoesNotFit) {
   test::FakeTable t(4);
   for (const char* k : {"B", "A", "C"}) t.add(k);
-  // Version 1 held numbers in host order: on this host the same bytes, so only the
-  // version (under a good checksum) sets it apart.
+  // Version 1 held numbers in host order, version 2 no table file state: rebuilt, told
+  // apart by the version alone (under a good checksum).
   auto build_as_version = [&](std::uint32_t version) {
     build(t);
     auto f = fs.open(path, io::OpenMode::ReadWrite);
     std::string h(kPageSize, '\0');
     f->read_at(0, h.data(), kPageSize);
-    EXPECT_EQ(h.substr(header_offset::kVersion, 4), std::string("\2\0\0\0", 4));
+    EXPECT_EQ(h.substr(header_offset::kVersion, 4), std::string("\3\0\0\0", 4));
     put_u32(h.data() + header_offset::kVersion, version);
     put_u32(h.data() + header_offset::kChecksum, checksum(h.data(), header_offset::kChecksum));
     f->write_at(0, h.data(), kPageSize);
@@ -213,6 +277,7 @@ TEST_F(IndexFileTest, AnIndexInTheOldLayoutDoesNotFit) {
   struct Case { std::uint32_t version; OpenStatus status; };
   const Case cases[] = {
       {1, OpenStatus::DoesNotFit},
+      {2, OpenStatus::DoesNotFit},
       {0, OpenStatus::Damaged},
       {kFormatVersion + 1, OpenStatus::Damaged},
   };
@@ -269,6 +334,7 @@ TEST_F(IndexFileTest, DamageIsReportedNeverTrusted) {
   }
   auto swapped = open(t);
   EXPECT_THROW(walk_forward(*swapped), Error);
+  EXPECT_THROW(swapped->for_each_record([](RecNo) {}), Error);
   EXPECT_NE(swapped->verify(), "");
 
   // Any single flipped byte behind the magic is caught, by the open or the check.
@@ -293,6 +359,62 @@ TEST_F(IndexFileTest, DamageIsReportedNeverTrusted) {
   EXPECT_EQ(IndexFile::open(fs, path, identity(8, 2000)).status, OpenStatus::Damaged);
   io::write_all_replacing(fs, path, "short");
   EXPECT_EQ(IndexFile::open(fs, path, identity(8, 2000)).status, OpenStatus::Damaged);
+}
+
+// Pages whose checksums are made good again after a change only the tree shows: the
+// check must still find each.
+TEST_F(IndexFileTest, CheckFindsBranchesAndLinksThatLie) {
+  std::mt19937 rng(11);
+  test::FakeTable t = random_table(8, 3000, rng);
+  const std::size_t e = 8 + 4;
+  // Rewrites page `no` through `edit`, its checksum (or the header's) made good.
+  auto edit_page = [&](std::uint32_t no, const std::function<void(char*)>& edit) {
+    auto f = fs.open(path, io::OpenMode::ReadWrite);
+    std::string page(kPageSize, '\0');
+    f->read_at(std::uint64_t{no} * kPageSize, page.data(), kPageSize);
+    edit(page.data());
+    if (no == 0) put_u32(page.data() + header_offset::kChecksum, checksum(page.data(), header_offset::kChecksum));
+    else put_u32(page.data(), checksum(page.data() + 4, kPageSize - 4));
+    f->write_at(std::uint64_t{no} * kPageSize, page.data(), kPageSize);
+  };
+  auto root = [&] {
+    std::string h(kPageSize, '\0');
+    fs.open(path, io::OpenMode::Read)->read_at(0, h.data(), kPageSize);
+    return get_u32(h.data() + header_offset::kRoot);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+  };
+  const Case cases[] = {
+      {"two children of the root swapped",
+       [&] {
+         edit_page(root(), [&](char* p) {
+           const std::uint32_t a = get_u32(p + 8), b = get_u32(p + kPageHeaderSize + e);
+           put_u32(p + 8, b);
+           put_u32(p + kPageHeaderSize + e, a);
+         });
+       }},
+      {"a separator raised above the entries after it",
+       [&] { edit_page(root(), [&](char* p) { p[kPageHeaderSize] = '\x7F'; }); }},
+      {"a leaf linked on past its neighbour", [&] { edit_page(1, [&](char* p) { put_u32(p + 8, 3); }); }},
+      {"a leaf linked back to nowhere", [&] { edit_page(2, [&](char* p) { put_u32(p + 12, 0); }); }},
+      {"the last entry of a leaf gone",
+       [&] { edit_page(1, [&](char* p) { put_u16(p + 6, static_cast<std::uint16_t>(get_u16(p + 6) - 1)); }); }},
+      {"one entry more in the header",
+       [&] { edit_page(0, [&](char* p) { put_u32(p + header_offset::kEntryCount, get_u32(p + header_offset::kEntryCount) + 1); }); }},
+      {"a record number 0", [&] { edit_page(2, [&](char* p) { put_recno(p + kPageHeaderSize + 8, 0); }); }},
+  };
+  build(t);
+  EXPECT_EQ(open(t, 7)->verify(), "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    build(t);
+    c.spoil();
+    OpenResult r = IndexFile::open(fs, path, identity(8, 3000));
+    ASSERT_EQ(r.status, OpenStatus::Ok) << r.reason;
+    EXPECT_NE(r.index->verify(), "");
+  }
 }
 
 TEST_F(IndexFileTest, CrashDuringUpdatesLeavesAnUncleanIndex) {

@@ -97,9 +97,9 @@ TEST(PassingRecordsThroughAnIndex, SameRecordsAsTestingEach) {
   test::FakeTable table(10);
   for (int i = 0; i < 300; ++i) table.add(i % 4 == 0 ? "FIRE DEPT" : (i % 4 == 1 ? "FIREWORKS" : "POLICE"));
   const std::string path = dir.file("KELVE.IDX");
-  IndexFile::build(io::host_file_system(), path, IndexIdentity{"group", 10, 300, 1},
+  IndexFile::build(io::host_file_system(), path, IndexIdentity{"group", 10, 300, 1, {}},
                    [&](RecNo rec, char* out) { table.build_keys(rec, out); });
-  OpenResult opened = IndexFile::open(io::host_file_system(), path, IndexIdentity{"group", 10, 300, 1});
+  OpenResult opened = IndexFile::open(io::host_file_system(), path, IndexIdentity{"group", 10, 300, 1, {}});
   ASSERT_EQ(opened.status, OpenStatus::Ok);
   std::string group_open = "FIRE";
   auto passes = [&](std::string_view r) { return r.substr(1, group_open.size()) == group_open; };

@@ -43,6 +43,40 @@ IndexFile::Node IndexFile::node(std::uint32_t no) {
 
 OpenResult IndexFile::open(io::FileSystem& fs, const std::string& path, const IndexIdentity& expected,
                            std::size_t cache_pages) {
+  const TableNow table{expected.record_count, expected.table_state, [&] { return expected.change_stamp; }};
+  return open(fs, path, expected.key_expression, expected.key_width, table, cache_pages);
+}
+
+namespace {
+
+void put_state(char* h, const io::FileState& s) {
+  using namespace header_offset;
+  put_u64(h + kStateInode, s.inode);
+  put_u64(h + kStateSize, s.size);
+  put_u64(h + kStateModified, static_cast<std::uint64_t>(s.modified_ns));
+  put_u64(h + kStateChanged, static_cast<std::uint64_t>(s.changed_ns));
+  put_u64(h + kStateTaken, static_cast<std::uint64_t>(s.taken_ns));
+}
+
+io::FileState get_state(const char* h) {
+  using namespace header_offset;
+  return {.inode = get_u64(h + kStateInode),
+          .size = get_u64(h + kStateSize),
+          .modified_ns = static_cast<std::int64_t>(get_u64(h + kStateModified)),
+          .changed_ns = static_cast<std::int64_t>(get_u64(h + kStateChanged)),
+          .taken_ns = static_cast<std::int64_t>(get_u64(h + kStateTaken))};
+}
+
+// Whether the state noted with the stamp should give way to `now`: another version of
+// the file, or the same one now old enough to vouch for it.
+bool renote(const io::FileState& noted, const io::FileState& now) {
+  return io::known(now) && (!io::same_version(noted, now) || (!io::settled(noted) && io::settled(now)));
+}
+
+}  // namespace
+
+OpenResult IndexFile::open(io::FileSystem& fs, const std::string& path, const std::string& key_expression,
+                           std::uint32_t key_width, const TableNow& table, std::size_t cache_pages) {
   OpenResult result;
   if (!fs.exists(path)) {
     result.reason = "index file missing";
@@ -88,13 +122,19 @@ OpenResult IndexFile::open(io::FileSystem& fs, const std::string& path, const In
   found.key_width = width;
   found.record_count = get_u32(&h[kRecordCount]);
   found.change_stamp = get_u64(&h[kStamp]);
-  if (found.key_expression != expected.key_expression) return misfit("index built for another key");
-  if (found.key_width != expected.key_width) return misfit("index built for another key width");
-  if (found.record_count != expected.record_count) return misfit("index built for another record count");
-  if (found.change_stamp != expected.change_stamp) return misfit("table changed since the index was written");
+  found.table_state = get_state(h.data());
+  if (found.key_expression != key_expression) return misfit("index built for another key");
+  if (found.key_width != key_width) return misfit("index built for another key width");
+  if (found.record_count != table.record_count) return misfit("index built for another record count");
+  const bool same_file = io::unchanged_since(found.table_state, table.state);
+  if (!same_file && found.change_stamp != table.change_stamp()) return misfit("table changed since the index was written");
+  const bool renoted = !same_file && renote(found.table_state, table.state);
+  if (renoted) found.table_state = table.state;
   result.status = OpenStatus::Ok;
   result.index.reset(new IndexFile(fs, path, std::move(file), std::move(found), pages, root,
                                    get_u32(&h[kEntryCount]), cache_pages));
+  // The header alone, in place: torn, it fails its checksum and the index is rebuilt.
+  if (renoted) result.index->write_header(false);
   return result;
 }
 
@@ -133,6 +173,7 @@ void IndexFile::encode_header(char* h, const IndexIdentity& id, std::uint32_t pa
   put_u32(h + kRecordCount, id.record_count);
   put_u32(h + kDirty, dirty ? 1 : 0);
   put_u64(h + kStamp, id.change_stamp);
+  put_state(h, id.table_state);
   put_u32(h + kExpressionLength, static_cast<std::uint32_t>(id.key_expression.size()));
   std::memcpy(h + kExpression, id.key_expression.data(), id.key_expression.size());
   put_u32(h + kChecksum, checksum(h, kChecksum));
@@ -159,11 +200,15 @@ void IndexFile::end_change() {
   cache_.trim();
 }
 
-void IndexFile::set_table_state(std::uint32_t record_count, std::uint64_t change_stamp) {
-  if (record_count == identity_.record_count && change_stamp == identity_.change_stamp) return;
+void IndexFile::set_table_state(std::uint32_t record_count, std::uint64_t change_stamp,
+                                const io::FileState& table_state) {
+  if (record_count == identity_.record_count && change_stamp == identity_.change_stamp &&
+      !renote(identity_.table_state, table_state))
+    return;
   begin_change();
   identity_.record_count = record_count;
   identity_.change_stamp = change_stamp;
+  identity_.table_state = table_state;
 }
 
 void IndexFile::flush() {
@@ -296,6 +341,26 @@ void IndexFile::for_each_with_prefix(std::string_view text, const std::function<
   for (Position at = seek(text); at.valid(); at = next(at)) {
     if (key_at(at).substr(0, text.size()) != text) break;
     visit(record_at(at));
+  }
+}
+
+void IndexFile::for_each_record(const std::function<void(RecNo)>& visit) {
+  const std::size_t e = entry_size_;
+  std::string previous;  // the last entry of the leaf before
+  std::uint32_t page = edge_leaf(false);
+  for (std::uint32_t guard = 0; page != 0; ++guard) {
+    if (guard > cache_.page_count()) raise_damaged(path_, "leaf chain loops");
+    const Node n = node(page);
+    if (!n.leaf()) raise_damaged(path_, "leaf chain reaches a branch");
+    for (std::uint32_t i = 0; i < n.count(); ++i) {
+      const char* entry = n.entry(i);
+      const char* before = i > 0 ? n.entry(i - 1) : previous.empty() ? nullptr : previous.data();
+      if (before && !entry_before(before, entry, e)) raise_damaged(path_, "entries out of order");
+      visit(get_recno(entry + identity_.key_width));
+    }
+    if (n.count() > 0) previous.assign(n.entry(n.count() - 1), e);
+    page = n.next();
+    cache_.trim();
   }
 }
 
@@ -480,37 +545,6 @@ void IndexFile::replace(std::string_view old_key, std::string_view new_key, RecN
   if (old_key == new_key) return;
   erase(old_key, rec);
   insert(new_key, rec);
-}
-
-std::string IndexFile::verify() {
-  try {
-    Position at = first();
-    std::string previous;
-    std::uint32_t seen = 0;
-    while (at.valid()) {
-      Node n = node(at.page);
-      std::string current(n.entry(at.slot), entry_size_);
-      if (seen > 0 && !(previous < current)) return "entries out of order at entry " + std::to_string(seen + 1);
-      if (get_recno(current.data() + identity_.key_width) == 0) return "entry with record number 0";
-      previous = std::move(current);
-      if (++seen > entry_count_) return "more entries than the header counts";
-      at = next(at);
-    }
-    if (seen != entry_count_) return "fewer entries than the header counts";
-    // Every entry must be found again from the root, or the branches lie.
-    at = first();
-    while (at.valid()) {
-      const std::string key(key_at(at));
-      const RecNo rec = record_at(at);
-      const Position found = lower_bound(key, rec);
-      if (!found.valid() || found.page != at.page || found.slot != at.slot)
-        return "branch pages do not lead to record " + std::to_string(rec);
-      at = next(at);
-    }
-  } catch (const Error& e) {
-    return e.info().description;
-  }
-  return "";
 }
 
 }  // namespace kelv::rt::index

@@ -23,6 +23,15 @@ struct IndexIdentity {
   std::uint32_t key_width = 0;
   std::uint32_t record_count = 0;   // records of the table when last in step with it
   std::uint64_t change_stamp = 0;   // the table's change stamp then
+  io::FileState table_state;        // the table file's state with that stamp
+};
+
+// The table as it stands, for an open to hold against what the index was built for.
+struct TableNow {
+  std::uint32_t record_count = 0;
+  io::FileState state;
+  // Asked only when the file's state does not settle it: it may read every record.
+  std::function<std::uint64_t()> change_stamp;
 };
 
 enum class OpenStatus {
@@ -70,6 +79,13 @@ class IndexFile {
   // file raise as usual.
   static OpenResult open(io::FileSystem& fs, const std::string& path, const IndexIdentity& expected,
                          std::size_t cache_pages = kDefaultCachePages);
+  // The same for the index of `key_expression` in `key_width` over the table as it stands.
+  // The table fits when its file is unchanged since the index noted it, or else when its
+  // stamp is the index's; in the second case the index notes the table's state now, so
+  // the next open is spared the stamp. The stamp that fits is in the index's identity().
+  static OpenResult open(io::FileSystem& fs, const std::string& path, const std::string& key_expression,
+                         std::uint32_t key_width, const TableNow& table,
+                         std::size_t cache_pages = kDefaultCachePages);
 
   // Flushes (best effort: a failure leaves the file marked unclean) and closes.
   ~IndexFile();
@@ -90,6 +106,10 @@ class IndexFile {
   // Calls visit with the record of every entry whose key begins with `text`, in index
   // order.
   void for_each_with_prefix(std::string_view text, const std::function<void(RecNo)>& visit);
+  // Calls visit with the record of every entry in index order, leaf by leaf (the cheap
+  // way through a whole index); visit must not change the index. Entries found out of
+  // order raise a Database error.
+  void for_each_record(const std::function<void(RecNo)>& visit);
   // The first entry at or after (key, rec) in index order, or invalid past the end.
   // A key shorter than key_width() is compared as its beginning.
   Position lower_bound(std::string_view key, RecNo rec);
@@ -113,11 +133,14 @@ class IndexFile {
   std::uint32_t key_width() const { return identity_.key_width; }
 
   // Notes the table's state that flush() will record.
-  void set_table_state(std::uint32_t record_count, std::uint64_t change_stamp);
+  void set_table_state(std::uint32_t record_count, std::uint64_t change_stamp,
+                       const io::FileState& table_state = {});
   // Writes every changed page, then the header marked clean; the file is then whole.
   void flush();
-  // Reads the whole index and checks its order, links and entry count; returns what is
-  // wrong, or "" when it is sound. Damage raises nothing here.
+  // Reads the whole index once, in file order, and checks every page, the order of the
+  // entries, the bounds the branches set, the leaf links and the entry count; returns what
+  // is wrong, or "" when it is sound. Damage raises nothing here. Time: one read of the
+  // file; memory: the branch pages and two entries a leaf.
   std::string verify();
 
  private:
@@ -165,6 +188,8 @@ class IndexFile {
   void insert_into_parent(const Path& p, const char* separator, std::uint32_t right);
   // The entry (key, rec) in probe_; raises Database for a key of the wrong width.
   void make_probe(std::string_view key, RecNo rec);
+  // verify() without the catch.
+  std::string check_whole();
 
   io::FileSystem& fs_;
   std::string path_;

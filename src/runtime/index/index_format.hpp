@@ -4,15 +4,19 @@
 // orders entries by key and, among equal keys, by record number. Checksums read the
 // bytes as little-endian words too.
 //
-// Version 2. Version 1 wrote the numbers in host byte order; its bytes match version 2
-// on a little-endian host, so only the version tells them apart. A version 1 file opens
-// as not fitting and is rebuilt.
+// Version 3. Version 1 wrote the numbers in host byte order; its bytes match version 2
+// on a little-endian host, so only the version tells them apart. Version 3 adds the
+// table file's state beside the stamp, and the stamp joins its parts differently. An
+// older file opens as not fitting and is rebuilt.
 //
 // The file is a sequence of pages of kPageSize bytes. Page 0 is the header:
 //   0  magic "KELVNDX1"            8  u32 format version (2)   12 u32 page size
 //   16 u32 key width              20 u32 page count            24 u32 root page
 //   28 u32 entry count            32 u32 table record count    36 u32 dirty (0 clean)
-//   40 u64 table change stamp     48 u32 key expression length  52 expression bytes
+//   40 u64 table change stamp
+//   the table file's state when the stamp was noted (file_state.hpp):
+//   48 u64 inode  56 u64 size  64 i64 modified ns  72 i64 changed ns  80 i64 taken ns
+//   88 u32 key expression length  92 expression bytes
 //   kPageSize-4 u32 checksum of the bytes before it
 // Every other page begins with a page header:
 //   0 u32 checksum of bytes 4..end  4 u8 kind (1 leaf, 2 branch)  5 u8 0  6 u16 count
@@ -22,8 +26,10 @@
 // pairs (separator entry, child page): every entry under that child is at or above the
 // separator and below the next separator.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "runtime/io/little_endian.hpp"
@@ -31,7 +37,7 @@
 namespace kelv::rt::index {
 
 inline constexpr std::uint32_t kPageSize = 4096;
-inline constexpr std::uint32_t kFormatVersion = 2;
+inline constexpr std::uint32_t kFormatVersion = 3;
 inline constexpr char kMagic[8] = {'K', 'E', 'L', 'V', 'N', 'D', 'X', '1'};
 inline constexpr std::size_t kMaxKeyWidth = 240;
 inline constexpr std::size_t kMaxExpressionLength = 1024;
@@ -42,8 +48,9 @@ inline constexpr std::uint8_t kBranchPage = 2;
 namespace header_offset {
 inline constexpr std::size_t kMagicAt = 0, kVersion = 8, kPageSizeAt = 12, kKeyWidth = 16,
                              kPageCount = 20, kRoot = 24, kEntryCount = 28, kRecordCount = 32,
-                             kDirty = 36, kStamp = 40, kExpressionLength = 48, kExpression = 52,
-                             kChecksum = kPageSize - 4;
+                             kDirty = 36, kStamp = 40, kStateInode = 48, kStateSize = 56,
+                             kStateModified = 64, kStateChanged = 72, kStateTaken = 80,
+                             kExpressionLength = 88, kExpression = 92, kChecksum = kPageSize - 4;
 }
 
 using io::get_u16;
@@ -63,6 +70,22 @@ inline void put_recno(char* p, std::uint32_t rec) {
 inline std::uint32_t get_recno(const char* p) {
   const auto* u = reinterpret_cast<const unsigned char*>(p);
   return (std::uint32_t{u[0]} << 24) | (std::uint32_t{u[1]} << 16) | (std::uint32_t{u[2]} << 8) | u[3];
+}
+
+// Whether entry a comes strictly before entry b, both e bytes (the memcmp order), in
+// big-endian words: walks compare every neighbour, which mostly share a long beginning.
+inline bool entry_before(const char* a, const char* b, std::size_t e) {
+  if (e < 8) return std::memcmp(a, b, e) < 0;
+  auto word = [](const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return std::endian::native == std::endian::little ? __builtin_bswap64(v) : v;
+  };
+  std::size_t i = 0;
+  for (; i + 8 < e; i += 8)
+    if (word(a + i) != word(b + i)) return word(a + i) < word(b + i);
+  // The last word overlaps bytes already found equal.
+  return word(a + e - 8) < word(b + e - 8);
 }
 
 // Entries a leaf or a branch of key width w holds at most.

@@ -6,8 +6,8 @@ namespace kelv::rt::index {
 
 void IndexOrder::build(io::FileSystem& fs, const std::string& path, const std::string& key_expression,
                        std::uint32_t key_width, const RecordKeyFunction& key_of, RecordSource& source,
-                       std::uint64_t change_stamp) {
-  IndexIdentity id{key_expression, key_width, source.record_count(), change_stamp};
+                       std::uint64_t change_stamp, const io::FileState& table_state) {
+  IndexIdentity id{key_expression, key_width, source.record_count(), change_stamp, table_state};
   IndexFile::build(fs, path, id, [&](RecNo rec, char* out) {
     const std::string_view key = key_of(source.record(rec));
     std::memcpy(out, key.data(), std::min<std::size_t>(key.size(), key_width));
@@ -20,12 +20,20 @@ std::unique_ptr<IndexOrder> IndexOrder::open_or_build(io::FileSystem& fs, const 
                                                       std::uint32_t key_width, RecordKeyFunction key_of,
                                                       RecordSource& source, std::uint64_t change_stamp,
                                                       OpenStatus* found) {
-  const IndexIdentity expected{key_expression, key_width, source.record_count(), change_stamp};
-  OpenResult opened = IndexFile::open(fs, path, expected);
+  const TableNow table{source.record_count(), {}, [change_stamp] { return change_stamp; }};
+  return open_or_build(fs, path, key_expression, key_width, std::move(key_of), source, table, found);
+}
+
+std::unique_ptr<IndexOrder> IndexOrder::open_or_build(io::FileSystem& fs, const std::string& path,
+                                                      const std::string& key_expression,
+                                                      std::uint32_t key_width, RecordKeyFunction key_of,
+                                                      RecordSource& source, const TableNow& table,
+                                                      OpenStatus* found) {
+  OpenResult opened = IndexFile::open(fs, path, key_expression, key_width, table);
   if (found) *found = opened.status;
   if (opened.status != OpenStatus::Ok) {
-    build(fs, path, key_expression, key_width, key_of, source, change_stamp);
-    opened = IndexFile::open(fs, path, expected);
+    build(fs, path, key_expression, key_width, key_of, source, table.change_stamp(), table.state);
+    opened = IndexFile::open(fs, path, key_expression, key_width, table);
     if (opened.status != OpenStatus::Ok) raise_damaged(path, "rebuilt index does not open: " + opened.reason);
   }
   return std::make_unique<IndexOrder>(fs, path, std::move(opened.index), std::move(key_of), source);
@@ -88,7 +96,7 @@ RecNo IndexOrder::seek(std::string_view text) { return land(index_->seek(text), 
 void IndexOrder::appended(RecNo rec, std::string_view record) {
   index_->insert(key_of_(record), rec);
   const IndexIdentity& id = index_->identity();
-  if (rec > id.record_count) index_->set_table_state(rec, id.change_stamp);
+  if (rec > id.record_count) index_->set_table_state(rec, id.change_stamp, id.table_state);
 }
 
 void IndexOrder::replaced(RecNo rec, std::string_view old_record, std::string_view new_record) {
@@ -99,7 +107,7 @@ void IndexOrder::replaced(RecNo rec, std::string_view old_record, std::string_vi
 void IndexOrder::reset() {
   const IndexIdentity id = index_->identity();
   index_.reset();
-  build(fs_, path_, id.key_expression, id.key_width, key_of_, source_, id.change_stamp);
+  build(fs_, path_, id.key_expression, id.key_width, key_of_, source_, id.change_stamp, id.table_state);
   IndexIdentity expected = id;
   expected.record_count = source_.record_count();
   OpenResult opened = IndexFile::open(fs_, path_, expected);
@@ -109,8 +117,8 @@ void IndexOrder::reset() {
   pos_ = {};
 }
 
-void IndexOrder::flush(std::uint64_t change_stamp) {
-  index_->set_table_state(source_.record_count(), change_stamp);
+void IndexOrder::flush(std::uint64_t change_stamp, const io::FileState& table_state) {
+  index_->set_table_state(source_.record_count(), change_stamp, table_state);
   index_->flush();
 }
 

@@ -27,10 +27,17 @@ class IndexOrder final : public RecordOrder, public RecordObserver {
                                                    std::uint32_t key_width, RecordKeyFunction key_of,
                                                    RecordSource& source, std::uint64_t change_stamp,
                                                    OpenStatus* found = nullptr);
-  // Builds the index at `path` anew from every record of `source`.
+  // The same against the table as it stands (IndexFile::open).
+  static std::unique_ptr<IndexOrder> open_or_build(io::FileSystem& fs, const std::string& path,
+                                                   const std::string& key_expression,
+                                                   std::uint32_t key_width, RecordKeyFunction key_of,
+                                                   RecordSource& source, const TableNow& table,
+                                                   OpenStatus* found = nullptr);
+  // Builds the index at `path` anew from every record of `source`, noting the table's
+  // stamp and file state.
   static void build(io::FileSystem& fs, const std::string& path, const std::string& key_expression,
                     std::uint32_t key_width, const RecordKeyFunction& key_of, RecordSource& source,
-                    std::uint64_t change_stamp);
+                    std::uint64_t change_stamp, const io::FileState& table_state = {});
 
   // Over an open index; `source` and the file system must outlive the order.
   IndexOrder(io::FileSystem& fs, std::string path, std::unique_ptr<IndexFile> index,
@@ -57,7 +64,7 @@ class IndexOrder final : public RecordOrder, public RecordObserver {
   void reset() override;
 
   // Records the table's change stamp and writes the index whole (see IndexFile::flush).
-  void flush(std::uint64_t change_stamp);
+  void flush(std::uint64_t change_stamp, const io::FileState& table_state = {});
   // The index itself (for checks and tests).
   IndexFile& file() { return *index_; }
 

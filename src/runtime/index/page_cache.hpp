@@ -24,6 +24,8 @@ class PageCache {
   // Page `no` (1 <= no < page_count()), read and its checksum verified on first use; a
   // page that fails raises a Database error. The pointer stays valid until trim().
   char* page(std::uint32_t no);
+  // Page `no` as held in memory now, or null when it is not loaded; no read, no check.
+  const char* loaded(std::uint32_t no) const { return no < slots_.size() ? slots_[no].bytes : nullptr; }
   // Notes that page `no` (obtained through page()) was changed.
   void mark_changed(std::uint32_t no);
   // A new zeroed page at the end of the file, already marked changed.

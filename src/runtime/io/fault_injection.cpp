@@ -39,6 +39,10 @@ class FaultyFile final : public File {
     owner_.check_alive();
     real_->sync();
   }
+  FileState state() override {
+    owner_.check_alive();
+    return real_->state();
+  }
 
  private:
   std::unique_ptr<File> real_;

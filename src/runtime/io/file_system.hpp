@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/io/file_state.hpp"
+
 namespace kelv::rt::io {
 
 // Read, ReadWrite and Create open regular files only; anything else is an open error
@@ -44,6 +46,8 @@ class File {
   virtual void truncate(std::uint64_t size) = 0;
   // Makes what was written durable before, say, a rename over the old file.
   virtual void sync() = 0;
+  // The file's version now (file_state.hpp); unknown where the file system cannot tell.
+  virtual FileState state() { return {}; }
 };
 
 struct DirEntry {

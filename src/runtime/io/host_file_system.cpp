@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <climits>
@@ -71,6 +72,20 @@ class HostFile final : public File {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) fail(ErrorKind::Misc, "STAT", path_, errno);
     return static_cast<std::uint64_t>(st.st_size);
+  }
+
+  FileState state() override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) fail(ErrorKind::Misc, "STAT", path_, errno);
+    // Read after the times, so the state never claims to be older than it is.
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    auto ns = [](const struct timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+    return {.inode = static_cast<std::uint64_t>(st.st_ino),
+            .size = static_cast<std::uint64_t>(st.st_size),
+            .modified_ns = ns(st.st_mtim),
+            .changed_ns = ns(st.st_ctim),
+            .taken_ns = ns(now)};
   }
 
   void truncate(std::uint64_t size) override {

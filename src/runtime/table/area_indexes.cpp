@@ -13,6 +13,12 @@ index::RecordKeyFunction key_function(expr::RecordKey& key) {
   return [&key](std::string_view record) { return key.key_of(record); };
 }
 
+// The table as it stands; its stamp is read only when an index's noted state does not
+// settle the question.
+index::TableNow table_now(TableFile& table) {
+  return {table.record_count(), table.file_state(), [&table] { return table.change_stamp(); }};
+}
+
 std::string status_text(index::OpenStatus status) {
   switch (status) {
     case index::OpenStatus::Ok: return "";
@@ -34,14 +40,24 @@ void AreaIndexes::check_count(const std::vector<IndexSpec>& specs) {
 
 IndexState AreaIndexes::inspect_one(io::FileSystem& fs, TableFile& table, const IndexSpec& spec,
                                     expr::RecordKey& key, bool read_all) {
-  const index::IndexIdentity expected{key.expression(), static_cast<std::uint32_t>(key.width()),
-                                      table.record_count(), table.change_stamp()};
-  index::OpenResult r = index::IndexFile::open(fs, spec.path, expected, 16);
+  index::OpenResult r =
+      index::IndexFile::open(fs, spec.path, key.expression(), static_cast<std::uint32_t>(key.width()), table_now(table), 16);
+  if (r.status == index::OpenStatus::Ok) table.adopt_stamp(r.index->identity().change_stamp);
   if (r.status == index::OpenStatus::Ok && read_all) {
     std::string wrong = r.index->verify();
     if (!wrong.empty()) return {index::OpenStatus::Damaged, std::move(wrong)};
   }
   return {r.status, std::move(r.reason)};
+}
+
+std::unique_ptr<index::IndexFile> AreaIndexes::open_fitting(io::FileSystem& fs, TableFile& table,
+                                                           const IndexSpec& spec, std::size_t cache_pages) {
+  const auto key = key_for(table, spec);
+  index::OpenResult r = index::IndexFile::open(fs, spec.path, key->expression(), static_cast<std::uint32_t>(key->width()),
+                                               table_now(table), cache_pages);
+  if (r.status != index::OpenStatus::Ok) return nullptr;
+  table.adopt_stamp(r.index->identity().change_stamp);
+  return std::move(r.index);
 }
 
 std::vector<IndexState> AreaIndexes::inspect(io::FileSystem& fs, TableFile& table,
@@ -59,7 +75,7 @@ void AreaIndexes::rebuild(io::FileSystem& fs, TableFile& table, const std::vecto
   for (std::size_t n = 1; n <= specs.size(); ++n) {
     const auto key = key_for(table, specs[n - 1]);
     index::IndexOrder::build(fs, specs[n - 1].path, key->expression(), static_cast<std::uint32_t>(key->width()),
-                             key_function(*key), records, table.change_stamp());
+                             key_function(*key), records, table.change_stamp(), table.file_state());
     if (built) built(n);
   }
 }
@@ -79,11 +95,12 @@ AreaIndexes::AreaIndexes(io::FileSystem& fs, TableFile& table, const std::vector
       // A header that opens over damaged pages would open again: build it first.
       if (!before.fits())
         index::IndexOrder::build(fs, spec.path, e.key->expression(), width, key_function(*e.key), records_,
-                                 table.change_stamp());
+                                 table.change_stamp(), table.file_state());
     }
     index::OpenStatus status = index::OpenStatus::Ok;
     e.order = index::IndexOrder::open_or_build(fs, spec.path, e.key->expression(), width, key_function(*e.key),
-                                               records_, table.change_stamp(), &status);
+                                               records_, table_now(table), &status);
+    table.adopt_stamp(e.order->file().identity().change_stamp);
     if (!read_all) before = {status, status_text(status)};
     if (found) found->push_back(std::move(before));
     entries_.push_back(std::move(e));
@@ -107,7 +124,8 @@ index::IndexOrder& AreaIndexes::order(std::size_t n) {
 
 void AreaIndexes::flush() {
   const std::uint64_t stamp = table_.change_stamp();
-  for (Entry& e : entries_) e.order->flush(stamp);
+  const io::FileState state = table_.file_state();
+  for (Entry& e : entries_) e.order->flush(stamp, state);
 }
 
 }  // namespace kelv::rt

@@ -40,6 +40,11 @@ class AreaIndexes {
   // more than six.
   static std::vector<IndexState> inspect(io::FileSystem& fs, TableFile& table,
                                          const std::vector<IndexSpec>& specs, bool read_all = false);
+  // The index of `spec` opened as it is when it fits the table, holding at most about
+  // `cache_pages` pages in memory (a walk through all of it stays small); null when it
+  // does not fit. Builds nothing.
+  static std::unique_ptr<index::IndexFile> open_fitting(io::FileSystem& fs, TableFile& table, const IndexSpec& spec,
+                                                        std::size_t cache_pages);
   // Builds every index anew from the table, one after the other, replacing the files;
   // `built`, when given, is called with n after index n is written (a status line shows
   // the disk filling).

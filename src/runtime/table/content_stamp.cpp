@@ -35,8 +35,14 @@ std::uint64_t record_term(RecNo rec, std::string_view bytes) { return hash(bytes
 
 std::uint64_t bytes_hash(std::string_view bytes) { return hash(bytes, 0x5EED); }
 
+// The terms are mixed already: the sum needs no further mixing, and a plain xor lets a
+// stamp read from an index give the sum back.
 std::uint64_t content_stamp(std::uint64_t record_sum, RecNo record_count, std::uint64_t layout_hash) {
-  return mix(record_sum ^ mix(record_count + layout_hash));
+  return record_sum ^ mix(record_count + layout_hash);
+}
+
+std::uint64_t record_sum_of(std::uint64_t stamp, RecNo record_count, std::uint64_t layout_hash) {
+  return stamp ^ mix(record_count + layout_hash);
 }
 
 }  // namespace kelv::rt

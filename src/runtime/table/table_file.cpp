@@ -94,6 +94,7 @@ void TableFile::load(std::unique_ptr<io::File> file) {
   }
   count_ = static_cast<RecNo>(std::min<std::uint64_t>(count, UINT32_MAX));
   counters_stale_ = true;
+  state_ = file_->state();
 }
 
 int TableFile::field_index(std::string_view name) const {
@@ -162,6 +163,19 @@ std::uint64_t TableFile::change_stamp() {
   return content_stamp(record_sum_, count_, layout_hash_);
 }
 
+void TableFile::adopt_stamp(std::uint64_t stamp) {
+  if (sum_known_) return;
+  record_sum_ = record_sum_of(stamp, count_, layout_hash_);
+  sum_known_ = true;
+}
+
+io::FileState TableFile::file_state() {
+  const io::FileState now = file_->state();
+  // Another writer since: the state of our last sight stays, and no longer matches.
+  if (io::same_version(now, state_)) state_.taken_ns = now.taken_ns;
+  return state_;
+}
+
 void TableFile::write_record(RecNo rec, std::string_view data) {
   require_writable("REPLACE");
   if (rec < 1 || rec > count_) table_error(path_, "REPLACE", "record " + std::to_string(rec) + " out of range");
@@ -174,6 +188,7 @@ void TableFile::write_record(RecNo rec, std::string_view data) {
   if (rec >= window_first_ && rec < window_first_ + window_count_)
     std::memcpy(window_.data() + std::size_t(rec - window_first_) * record_length_, data.data(), data.size());
   if (counters_stale_) write_counters();
+  note_own_write();
 }
 
 RecNo TableFile::append(std::string_view records) {
@@ -193,6 +208,7 @@ RecNo TableFile::append(std::string_view records) {
       record_sum_ += record_term(first + static_cast<RecNo>(i), records.substr(i * record_length_, record_length_));
   count_ += static_cast<RecNo>(n);
   write_counters();
+  note_own_write();
   return first;
 }
 
@@ -229,6 +245,7 @@ void TableFile::rewrite_all(const RecordChange& change, const RecordWritten& wri
   }
   window_count_ = 0;
   ++window_generation_;
+  note_own_write();
 }
 
 void TableFile::pack() {

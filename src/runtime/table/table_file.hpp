@@ -87,6 +87,13 @@ class TableFile {
   // The first call reads every record; our writes keep it current from then on, and
   // another program's writes change it on the next open.
   std::uint64_t change_stamp();
+  // Takes `stamp` as the table's change stamp without reading the records: for a stamp an
+  // index noted together with a file state the table's file still has. Ignored once the
+  // stamp is known.
+  void adopt_stamp(std::uint64_t stamp);
+  // The table file's state (file_state.hpp) as of the open or our last write, read again
+  // now when nothing else wrote the file since; an index notes it beside the stamp.
+  io::FileState file_state();
 
   // Memo text behind a memo field's bytes; writes a new memo and returns the field's
   // bytes. Raise a Database error when the table has no memo file.
@@ -103,6 +110,8 @@ class TableFile {
   std::string_view read_direct(RecNo rec);
   // Moves the stamp's sum from old to new bytes of record rec, when it is known.
   void restamp(RecNo rec, std::string_view old_bytes, std::string_view new_bytes);
+  // After each of our writes: the state that goes with the stamp our writes kept.
+  void note_own_write() { state_ = file_->state(); }
 
   io::FileSystem& fs_;
   std::string path_;
@@ -118,6 +127,7 @@ class TableFile {
   std::uint64_t layout_hash_ = 0;
   std::uint64_t record_sum_ = 0;
   bool sum_known_ = false;
+  io::FileState state_;
   std::string scratch_;
 
   std::string window_;
