@@ -1,6 +1,7 @@
 #pragma once
 // Search and record editing: the search menu and its keyed searches, the match display
-// with its record actions, the record screen with its copies, and the comment editor.
+// with its record actions, the record screen with its copies, the comment editor, the
+// browse and the merge of another file.
 
 #include <string>
 
@@ -38,6 +39,15 @@ std::string AUTOSTOR(ctx::App& app, const rt::Value& whatdo);
 std::string AUTOREP(ctx::App& app);
 // The adding menu: Add A Single Record, Merge Another File, back to the search menu.
 void ADDRECS(ctx::App& app);
+
+// The grid over the current table (the columns of the table SCREEN names) from the
+// current record, with the user function named by `udf` ("db_udf"); a tone and no grid
+// when the table or its filtered view has no record.
+void BROWSE(ctx::App& app, const std::string& udf);
+// The browse's user function for the grid's mode `dbmode` (the current column `fld` is
+// not used): writes the DELETED and PRINT marks on row 1 and acts on the last key.
+// Returns 0 to end the browse, 1 to go on.
+int DB_UDF(ctx::App& app, int dbmode, int fld);
 
 // The comment editor over the current record's comment file.
 void MEMO_EDIT(ctx::App& app);
