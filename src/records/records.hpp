@@ -49,6 +49,11 @@ void BROWSE(ctx::App& app, const std::string& udf);
 // Returns 0 to end the browse, 1 to go on.
 int DB_UDF(ctx::App& app, int dbmode, int fld);
 
+// Merge Another File: asks for a frequency file and adds all its records to the table
+// in work area A, converting earlier formats (comments of 3.00 and 3.30 into comment
+// files), or none of them. Leaves area A selected on its first record in order 1.
+void APPRECS(ctx::App& app);
+
 // The comment editor over the current record's comment file.
 void MEMO_EDIT(ctx::App& app);
 // The editor's user function: insert mode off at start-up (mode 3); 0 in every mode.
