@@ -1,5 +1,7 @@
 #include "records/merge_batch.hpp"
 
+#include <algorithm>
+
 #include "data/frequency_file.hpp"
 #include "data/frequency_layout.hpp"
 #include "runtime/table/area_indexes.hpp"
@@ -68,7 +70,10 @@ void MergeBatch::set(std::string_view name, std::string_view text) {
   const int i = fresh_->field_index(name);
   if (i < 0 || pending_.empty()) return;
   char* record = pending_.data() + pending_.size() - fresh_->record_length();
-  rt::store_field_text(fresh_->fields()[std::size_t(i)], text, record);
+  const rt::Field& field = fresh_->fields()[std::size_t(i)];
+  // An empty view may carry no bytes at all, which the store must not copy from.
+  if (text.empty()) std::fill_n(record + field.offset, field.width, ' ');
+  else rt::store_field_text(field, text, record);
 }
 
 void MergeBatch::commit() {

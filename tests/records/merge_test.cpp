@@ -31,7 +31,7 @@ common = 'AGENCY_NAM C(25); FREQUENCY C(10); CALLSIGN C(8); CITY C(20); COUNTY C
 make('OLD20.MDF', common + '; VERSION C(4)',
      [dict(agency_nam='TWO ZERO', frequency='  151.25', city='SPRINGFIELD', position='12', freq_num='7', version='2.0')])
 make('OLD300.DBF', common + '; GROUP C(20); COMMENTS C(60); VERSION C(4)',
-     [dict(agency_nam='THREE %d' % i, frequency='  15%d.5 ' % i, group='FIRE',
+     [dict(agency_nam='THREE %d' % i, frequency=('  15%d.5 ' % i) if i else '', group='FIRE',
            comments=('  note %d  ' % i) if i in (2, 5, 9) else '', version='3.00') for i in range(10)])
 make('OLD330.DBF', common + '; GROUP C(20); COMMENTS M; VERSION C(4)',
      [dict(agency_nam='MEMO ONE', frequency='160.1', comments='a long memo\r\nof two lines', version='3.30'),
@@ -134,7 +134,8 @@ TEST_F(MergeTest, OlderFormatsAreConverted) {
   append_file("old300.dbf");
   EXPECT_TRUE(row_shows(10, "Adding 10 Records From OLD300.DBF To KELV.MDF"));
   ASSERT_EQ(area().reccount(), 12u);
-  EXPECT_EQ(field_of(3, "frequency"), "150.5") << "trimmed";
+  EXPECT_EQ(field_of(4, "frequency"), "151.5") << "trimmed";
+  EXPECT_EQ(field_of(3, "frequency"), "");
   EXPECT_EQ(field_of(3, "group"), "FIRE");
   const std::vector<std::string> files = comment_files();
   ASSERT_EQ(files.size(), 3u);
