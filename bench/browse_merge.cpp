@@ -36,9 +36,10 @@ void grid(Bench& b, const char* group) {
     std::vector<int> typed;
     for (int i = 0; i < k.count; ++i) {
       typed.push_back(k.code);
-      // The two ends alternate, so that every press moves.
+      // Pages and ends alternate with their opposite, so that every press moves.
       if (k.code == rt::key::kCtrlPgDn) typed.push_back(rt::key::kCtrlPgUp);
       if (k.code == rt::key::kCtrlPgUp) typed.push_back(rt::key::kCtrlPgDn);
+      if (k.code == rt::key::kPgDn && i % 2 == 1) typed.push_back(rt::key::kPgUp);
     }
     typed.push_back(rt::key::kEsc);
     b.terminal.type(typed);
@@ -46,8 +47,12 @@ void grid(Bench& b, const char* group) {
     b.area().go_top();
     records::BROWSE(*b.app, "db_udf");
     std::vector<double> ms;
-    const std::size_t step = k.code == rt::key::kCtrlPgDn || k.code == rt::key::kCtrlPgUp ? 2 : 1;
-    for (std::size_t w = 0; w + 1 < b.waits.size(); w += step) ms.push_back(b.ms(w, w + 1));
+    // Only the waits after the key measured: PgDn goes down two pages, up one, and so on.
+    std::size_t w = 0;
+    for (int i = 0; i < k.count && w + 1 < b.waits.size(); ++i) {
+      ms.push_back(b.ms(w, w + 1));
+      w += k.code == rt::key::kCtrlPgDn || k.code == rt::key::kCtrlPgUp || (k.code == rt::key::kPgDn && i % 2 == 1) ? 2 : 1;
+    }
     char what[80];
     std::snprintf(what, sizeof what, "grid %s, %s", k.name, group);
     report(what, ms, 2);
@@ -82,7 +87,7 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     records::APPRECS(*b.app);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("merge seconds %.3f, table now %u records\n", seconds, unsigned(b.area().reccount()));
+    std::printf("merge seconds %.3f (table now %u records)\n", seconds, unsigned(b.area().reccount()));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
