@@ -14,61 +14,21 @@
 #include <string>
 #include <vector>
 
-#include "context/app.hpp"
-#include "data/frequency_layout.hpp"
+#include "headless_program.hpp"
 #include "records/records.hpp"
-#include "runtime/clock/virtual_clock.hpp"
 #include "runtime/input/memo_editor.hpp"
 #include "runtime/keyboard/key_codes.hpp"
-#include "runtime/terminal/headless_terminal.hpp"
 #include "runtime/value/trim.hpp"
 
 namespace {
 
 using namespace kelv;
-using Clock = std::chrono::steady_clock;
 constexpr int kF10 = rt::key::function_key(10);
 
-struct Bench {
-  rt::VirtualClock clock;
-  rt::HeadlessTerminal terminal{clock};
-  std::vector<Clock::time_point> waits;  // when each key wait began
-  std::unique_ptr<ctx::App> app;
-
-  Bench(const std::string& table) {
-    const std::filesystem::path path = std::filesystem::absolute(table);
-    rt::Environment env;
-    env.set("KELV_DRIVES", "C=" + path.parent_path().string());
-    app = std::make_unique<ctx::App>(ctx::Platform{terminal, clock, rt::io::host_file_system(), env,
-                                                   path.parent_path().string(), video::pc::AdapterKind::Vga});
-    ctx::Globals& g = app->g;
-    g.drive = "C:";
-    g.path = "\\";
-    g.drivenum = 3;
-    g.inuse = path.filename().string();
-    g.maincolor = "W+/B,GR+/N";
-    g.menucolor = "N/W,W+/N";
-    g.shadow = "N/N";
-    app->modes.confirm = true;
-    app->modes.wrap = true;
-    rt::WorkArea& area = app->areas.select('A');
-    area.open(app->fs, path.string());
-    for (const rt::IndexState& s : area.set_indexes(app->fs, data::frequency_indexes(path.string())))
-      if (!s.fits()) std::fprintf(stderr, "an index was rebuilt: %s\n", s.reason.c_str());
-    app->screen.set_color(g.maincolor);
-    app->menu_state.fill_scrn = app->screen.save(3, 0, 21, 79);
-    app->menu_state.screen = "kelvscrn";
-    app->keyboard.set_before_wait([this] {
-      app->screen.refresh();
-      waits.push_back(Clock::now());
-    });
-  }
-  rt::WorkArea& area() { return app->areas.area('A'); }
+struct Bench : bench::HeadlessProgram {
+  using HeadlessProgram::HeadlessProgram;
   std::string field(const char* name) {
     return rt::alltrim(area().text(std::size_t(area().field_index(name))));
-  }
-  double ms(std::size_t from, std::size_t to) const {
-    return std::chrono::duration<double, std::milli>(waits[to] - waits[from]).count();
   }
   void type(const std::string& text) {
     terminal.type(std::vector<int>(text.begin(), text.end()));
@@ -85,13 +45,7 @@ struct Bench {
   }
 };
 
-void report(const char* what, std::vector<double> ms, double target) {
-  std::sort(ms.begin(), ms.end());
-  const double median = ms[ms.size() / 2], slowest = ms.back();
-  const char* verdict = slowest <= target ? "met" : median <= target ? "median met, slowest over" : "MISSED";
-  std::printf("%-46s %5zu steps  median %7.4f  slowest %7.4f  target <= %.0f  %s\n", what, ms.size(), median,
-              slowest, target, verdict);
-}
+using bench::report;
 
 void keyed_searches(Bench& b, const char* what) {
   std::vector<double> ms;

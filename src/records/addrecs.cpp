@@ -1,10 +1,31 @@
 // ADDRECS: the adding menu.
 #include "context/menu_loop.hpp"
 #include "context/services.hpp"
+#include "data/frequency_table.hpp"
 #include "records/record_fields.hpp"
 #include "records/records.hpp"
+#include "runtime/value/trim.hpp"
 
 namespace kelv::records {
+
+namespace {
+
+// After a merge: a blank first record in agency order (the placeholder of a new table)
+// is packed away, with every other record marked deleted. A table left without records
+// gets its placeholder again, as a frequency table always holds one.
+void drop_blank_first_record(ctx::App& app) {
+  rt::WorkArea& area = app.areas.area('A');
+  if (area.index_count() >= 1) area.set_controlling(1);
+  area.go_top();
+  if (area.eof() || !rt::trim_view(field_bytes(area, "agency_nam")).empty() ||
+      !rt::trim_view(field_bytes(area, "frequency")).empty())
+    return;
+  area.delete_record();
+  area.pack();
+  data::add_placeholder_if_empty(area);
+}
+
+}  // namespace
 
 void ADDRECS(ctx::App& app) {
   ctx::MenuLoop menu;
@@ -26,8 +47,9 @@ void ADDRECS(ctx::App& app) {
       return ctx::MenuNext::Again;
     }
     if (choice == 2) {
-      // Merge Another File is not part of this program yet.
-      refuse(app);
+      APPRECS(app);
+      drop_blank_first_record(app);
+      ctx::MAIN_UPDAT(app);
       return ctx::MenuNext::Again;
     }
     return ctx::MenuNext::Leave;

@@ -104,12 +104,6 @@ void comment(ctx::App& app) {
   if (app.g.help_found && help) app.keyboard.bind(rt::key::kF1, help);
 }
 
-void toggle_print(ctx::App& app) {
-  rt::WorkArea& area = app.areas.current();
-  const int print = area.field_index("print");
-  if (print >= 0) area.replace(std::size_t(print), area.logical(std::size_t(print)) ? "F" : "T");
-}
-
 }  // namespace
 
 void EDIT_FINDS(ctx::App& app, std::string& field1, std::string& field_1) {
@@ -137,7 +131,7 @@ void EDIT_FINDS(ctx::App& app, std::string& field1, std::string& field_1) {
       case 3: next_match(app, field1, field_1); break;
       case 4: previous_match(app, field1, field_1); break;
       case 5: comment(app); break;
-      case 6: toggle_print(app); break;
+      case 6: toggle_print_mark(area); break;
       case 7: return;
       default: break;
     }

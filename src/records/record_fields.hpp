@@ -29,8 +29,17 @@ inline bool is_match(ctx::App& app, const std::string& field, const std::string&
          begins_with(field_bytes(area, "group"), app.g.group_open);
 }
 
-// Whether the data drive (DRIVENUM) has the 500 free bytes a new record needs.
-inline bool room_to_add(ctx::App& app) { return app.files.disk_space(app.g.drivenum.value_or(0)) >= 500; }
+// Whether the data drive (DRIVENUM) has the free bytes a new record needs (500; the
+// browse asks 1000).
+inline bool room_to_add(ctx::App& app, double bytes = 500) {
+  return app.files.disk_space(app.g.drivenum.value_or(0)) >= bytes;
+}
+
+// PRINT_YN: sets the current record's print mark when clear, clears it when set.
+inline void toggle_print_mark(rt::WorkArea& area) {
+  const int print = area.field_index("print");
+  if (print >= 0) area.replace(std::size_t(print), area.logical(std::size_t(print)) ? "F" : "T");
+}
 
 // The low refusal tone.
 inline void refuse(ctx::App& app) { app.sound.tone(200, 3); }

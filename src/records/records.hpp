@@ -1,7 +1,9 @@
 #pragma once
 // Search and record editing: the search menu and its keyed searches, the match display
-// with its record actions, the record screen with its copies, and the comment editor.
+// with its record actions, the record screen with its copies, the comment editor, the
+// browse and the merge of another file.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,27 @@ class EntryCopies {
 
 // The adding menu: Add A Single Record, Merge Another File, back to the search menu.
 void ADDRECS(ctx::App& app);
+
+// The grid over the current table (the columns of the table SCREEN names) from the
+// current record, with the user function named by `udf` ("db_udf"); a tone and no grid
+// when the table or its filtered view has no record.
+void BROWSE(ctx::App& app, const std::string& udf);
+// The browse's user function for the grid's mode `dbmode` (the current column `fld` is
+// not used): writes the DELETED and PRINT marks on row 1 and acts on the last key.
+// Returns 0 to end the browse, 1 to go on.
+int DB_UDF(ctx::App& app, int dbmode, int fld);
+
+// The query builder's search: the first record, in the current order and under the
+// table's filter, for which FILT is true goes to `edit_query` (the query results) as
+// the current record, with the search kept for continuing it; else "No Matches Found".
+// Then FILT and the builder's working variables are reset and the keyboard buffer holds
+// one character 0.
+void VIEWER(ctx::App& app, const std::function<void()>& edit_query);
+
+// Merge Another File: asks for a frequency file and adds all its records to the table
+// in work area A, converting earlier formats (comments of 3.00 and 3.30 into comment
+// files), or none of them. Leaves area A selected on its first record in order 1.
+void APPRECS(ctx::App& app);
 
 // The comment editor over the current record's comment file.
 void MEMO_EDIT(ctx::App& app);

@@ -87,11 +87,10 @@ void SEARCH(ctx::App& app, const std::string& srch_type_arg) {
     return;
   }
   if (app.menu_state.screen == "codescrn") {
-    // The code search ends in a browse of the codes beginning with the text, which is
-    // not part of this program yet.
+    // The codes beginning with the text, while FIELD_SRCH is visible to the filter.
     area.set_filter_text("code_num=field_srch", &app.vars);
     area.go_top();
-    refuse(app);
+    BROWSE(app, "db_udf");
     area.set_filter_text("", &app.vars);
     return;
   }

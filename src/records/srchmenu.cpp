@@ -43,8 +43,11 @@ void SRCHMENU(ctx::App& app) {
       SEARCH(app, kSearchedField[choice - 1]);
     } else if (choice == 9) {
       ADDRECS(app);
-    } else if (choice == 7 || choice == 8) {
-      // View All Records and Build A Query are not part of this program yet.
+    } else if (choice == 7) {
+      app.areas.current().go_top();
+      BROWSE(app, "db_udf");
+    } else if (choice == 8) {
+      // Build A Query is not part of this program yet.
       refuse(app);
     }
     return ctx::MenuNext::Again;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "data/frequency_layout.hpp"
 #include "e2e/program_fixture.hpp"
@@ -50,6 +51,14 @@ struct RecordsE2eTest : ProgramTest {
     ASSERT_TRUE(tmux.shows("Enter The Agency Name To Find")) << tmux.screen();
     tmux.text(text);
     tmux.keys("Enter");
+  }
+  // Polls until row r no longer shows text.
+  bool row_loses(int r, const std::string& text) {
+    for (int i = 0; i < 200; ++i) {
+      if (tmux.row(r).find(text) == std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
   }
   std::vector<std::string> comment_files() {
     std::vector<std::string> names;
@@ -200,6 +209,147 @@ TEST_F(RecordsE2eTest, TheFirstAddFillsThePlaceholderAndIsFound) {
   rt::WorkArea table('A');
   table.open(rt::io::host_file_system(), folder.file("KELV.MDF"), false);
   EXPECT_EQ(table.reccount(), 1u);
+}
+
+TEST_F(RecordsE2eTest, ViewAllRecordsWithItsMarksAndKeys) {
+  make_table({{{"AGENCY_NAM", "Alpha"}, {"FREQUENCY", "151.1"}, {"GROUP", "FIRE"}},
+              {{"AGENCY_NAM", "Bravo"}, {"FREQUENCY", "152.2"}, {"GROUP", "POLICE"}},
+              {{"AGENCY_NAM", "Charlie"}, {"FREQUENCY", "153.3"}, {"GROUP", "FIRE"}}});
+  {
+    rt::WorkArea table('A');
+    table.open(rt::io::host_file_system(), folder.file("KELV.MDF"));
+    table.go_to(2);
+    table.delete_record();
+  }
+  start_to_main_screen();
+  tmux.keys("Enter");
+  ASSERT_TRUE(tmux.shows("S E A R C H   M E N U")) << tmux.screen();
+  tmux.keys("Down Down Down Down Down Down Enter");
+  ASSERT_TRUE(tmux.shows("Agency Name")) << tmux.screen();
+  EXPECT_NE(tmux.row(6).find("Alpha"), std::string::npos) << tmux.screen();
+  EXPECT_NE(tmux.row(8).find("Charlie"), std::string::npos) << tmux.screen();
+  tmux.keys("Down");
+  ASSERT_TRUE(tmux.shows("DELETED")) << "the mark follows the cursor\n" << tmux.screen();
+  tmux.keys("Down M-p");
+  ASSERT_TRUE(tmux.shows("PRINT")) << tmux.screen();
+  EXPECT_EQ(tmux.row(1).find("DELETED"), std::string::npos) << tmux.screen();
+  tmux.keys("DC");
+  ASSERT_TRUE(tmux.shows("DELETED")) << tmux.screen();
+  tmux.keys("DC M-p");
+  ASSERT_TRUE(row_loses(1, "PRINT")) << tmux.screen();
+  EXPECT_EQ(tmux.row(1).find("DELETED"), std::string::npos) << "Del twice: as it was\n" << tmux.screen();
+  tmux.keys("Down Enter");  // past the last record: a tone, then the record screen
+  ASSERT_TRUE(tmux.shows("Agency/Usage  :  Charlie")) << tmux.screen();
+  tmux.keys("Escape IC");
+  ASSERT_TRUE(tmux.shows("F10 To Save, ESC To Abort")) << tmux.screen();
+  EXPECT_EQ(tmux.screen().find("Charlie  "), std::string::npos) << "an empty screen\n" << tmux.screen();
+  tmux.text("Delta");
+  tmux.keys("Enter Enter Enter Enter Enter Enter Enter Enter");
+  tmux.text("154.4");
+  tmux.keys("F10");
+  ASSERT_TRUE(tmux.shows("Delta")) << tmux.screen();
+  tmux.keys("Escape");
+  ASSERT_TRUE(tmux.shows("Agency Name Search")) << tmux.screen();
+  tmux.keys("Escape");
+  ASSERT_TRUE(tmux.shows(kMainScreen)) << tmux.screen();
+  quit();
+  ASSERT_TRUE(tmux.shows("PROMPT")) << tmux.screen();
+  rt::WorkArea table('A');
+  table.open(rt::io::host_file_system(), folder.file("KELV.MDF"));
+  ASSERT_EQ(table.reccount(), 4u);
+  table.go_to(3);
+  EXPECT_FALSE(table.deleted());
+  EXPECT_FALSE(table.logical(std::size_t(table.field_index("PRINT"))));
+  table.go_to(4);
+  EXPECT_EQ(table.text(std::size_t(table.field_index("AGENCY_NAM"))).substr(0, 5), "Delta");
+}
+
+TEST_F(RecordsE2eTest, ATrackedGroupListsOnlyItsRecords) {
+  make_table({{{"AGENCY_NAM", "Alpha"}, {"GROUP", "FIRE"}}, {{"AGENCY_NAM", "Bravo"}, {"GROUP", "POLICE"}},
+              {{"AGENCY_NAM", "Charlie"}, {"GROUP", "FIRE DEPT"}}});
+  start_to_main_screen();
+  tmux.keys("Right Right Right Enter");
+  ASSERT_TRUE(tmux.shows("F I L E   M E N U")) << tmux.screen();
+  tmux.keys("Down Down Down Down Enter");
+  ASSERT_TRUE(tmux.shows("Enter Group Name :")) << tmux.screen();
+  tmux.text("FIRE");
+  tmux.keys("Enter");
+  ASSERT_TRUE(tmux.shows("Track Group On View All Screen")) << tmux.screen();
+  tmux.keys("Y Enter");
+  ASSERT_TRUE(tmux.shows("Opening Group FIRE")) << tmux.screen();
+  tmux.keys("Space");
+  ASSERT_TRUE(row_loses(10, "Opening Group")) << tmux.screen();
+  tmux.keys("Escape");
+  ASSERT_TRUE(row_loses(1, "F I L E")) << tmux.screen();
+  tmux.keys("Left Left Left Enter");
+  ASSERT_TRUE(tmux.shows("S E A R C H   M E N U")) << tmux.screen();
+  tmux.keys("Down Down Down Down Down Down Enter");
+  ASSERT_TRUE(tmux.shows("Charlie")) << tmux.screen();
+  EXPECT_NE(tmux.row(6).find("Alpha"), std::string::npos) << tmux.screen();
+  EXPECT_EQ(tmux.screen().find("Bravo"), std::string::npos) << tmux.screen();
+  tmux.keys("Up Down Down Escape Escape");
+  ASSERT_TRUE(tmux.shows(kMainScreen)) << tmux.screen();
+  quit();
+}
+
+TEST_F(RecordsE2eTest, MergesEachFormatAndRemovesThePlaceholder) {
+  using rt::FieldType;
+  const std::vector<rt::FieldSpec> older = {
+      {"AGENCY_NAM", FieldType::Character, 25, 0}, {"FREQUENCY", FieldType::Character, 10, 0},
+      {"CALLSIGN", FieldType::Character, 8, 0},    {"CITY", FieldType::Character, 20, 0},
+      {"COUNTY", FieldType::Character, 20, 0},     {"STATE", FieldType::Character, 2, 0},
+      {"POSITION", FieldType::Character, 3, 0},    {"FREQ_NUM", FieldType::Character, 3, 0},
+      {"GROUP", FieldType::Character, 20, 0},      {"COMMENTS", FieldType::Character, 60, 0},
+      {"VERSION", FieldType::Character, 4, 0}};
+  auto source = [&](const std::string& name, const std::vector<rt::FieldSpec>& fields, const std::vector<Record>& rows) {
+    rt::WorkArea area('D');
+    area.create(rt::io::host_file_system(), folder.file(name), fields);
+    for (const Record& r : rows) {
+      area.append_blank();
+      for (const auto& [field, value] : r) area.replace(std::size_t(area.field_index(field)), value);
+    }
+  };
+  source("CURRENT.MDF", data::frequency_fields(), {{{"AGENCY_NAM", "Current"}, {"VERSION", "3.50"}, {"TONES", "T1"}}});
+  source("OLD300.DBF", older,
+         {{{"AGENCY_NAM", "Old One"}, {"FREQUENCY", " 151.5"}, {"COMMENTS", "  from the old days "}, {"VERSION", "3.00"}},
+          {{"AGENCY_NAM", "Old Two"}, {"VERSION", "3.00"}}});
+  source("OLD31.MDF", older, {{{"AGENCY_NAM", "Odd"}, {"VERSION", "3.10"}}});
+  make_table({{}});  // a new table: its placeholder only
+  start_to_main_screen();
+  tmux.keys("Enter");
+  ASSERT_TRUE(tmux.shows("S E A R C H   M E N U")) << tmux.screen();
+  tmux.keys("Down Down Down Down Down Down Down Down Enter");
+  ASSERT_TRUE(tmux.shows("A D D I N G   R E C O R D S")) << tmux.screen();
+  // The boxes of a merge that runs go as soon as the menu comes back; a refusal stays
+  // until a key.
+  struct Case {
+    const char *typed, *shown;
+  };
+  for (const Case& c : {Case{"current.mdf", nullptr}, Case{"OLD300.DBF", nullptr},
+                        Case{"OLD31.MDF", "Incompatible File Format"}, Case{"NONE.MDF", "File Not Found"}}) {
+    SCOPED_TRACE(c.typed);
+    tmux.keys("Down Enter");
+    ASSERT_TRUE(tmux.shows("Append File : ")) << tmux.screen();
+    tmux.text(c.typed);
+    tmux.keys("Enter");
+    if (c.shown) {
+      ASSERT_TRUE(tmux.shows(c.shown)) << tmux.screen();
+      tmux.keys("Home");
+    }
+    ASSERT_TRUE(row_loses(10, "Append File : ")) << tmux.screen();
+    ASSERT_TRUE(tmux.shows("Add A Single Record")) << tmux.screen();
+    tmux.keys("Home");
+  }
+  tmux.keys("Escape Escape");
+  ASSERT_TRUE(tmux.shows(kMainScreen)) << tmux.screen();
+  quit();
+  ASSERT_TRUE(tmux.shows("PROMPT")) << tmux.screen();
+  rt::WorkArea table('A');
+  table.open(rt::io::host_file_system(), folder.file("KELV.MDF"));
+  ASSERT_EQ(table.reccount(), 3u) << "the placeholder is gone";
+  std::vector<std::string> files = comment_files();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(read(files[0]), "from the old days\x1A");
 }
 
 }  // namespace

@@ -133,14 +133,11 @@ TEST_F(SearchTest, TheMenuPutsOrderOneBackAndItsTitleOnRowOne) {
   EXPECT_EQ(app.screen.save(3, 0, 21, 79), app.menu_state.fill_scrn) << "work area repainted";
 }
 
-TEST_F(SearchTest, ViewAllAndBuildAQueryAreRefused) {
-  for (int row : {7, 8}) {
-    app.sound.forget();
-    for (int i = 1; i < row; ++i) t.terminal.type({kDown});
-    t.terminal.type({kEnter, kEsc});
-    records::SRCHMENU(app);
-    EXPECT_EQ(low_tones(), 1) << row;
-  }
+TEST_F(SearchTest, BuildAQueryIsRefused) {
+  for (int i = 1; i < 8; ++i) t.terminal.type({kDown});
+  t.terminal.type({kEnter, kEsc});
+  records::SRCHMENU(app);
+  EXPECT_EQ(low_tones(), 1);
 }
 
 TEST_F(SearchTest, TheFilterSeesFieldSrchWhileTheSearchRuns) {

@@ -1,0 +1,48 @@
+// VIEWER: the query's search for its first match.
+#include "records/record_fields.hpp"
+#include "records/records.hpp"
+
+namespace kelv::records {
+
+namespace {
+
+// The query builder's working variables, emptied when its search ends.
+constexpr const char* kQueryTexts[] = {"ADDTOEXP", "OCHOICE", "FCHOICE", "COMP",   "ADDOPER", "ADDOP",
+                                       "OP",       "EXP",     "FIELDN",  "FIELD"};
+
+// Assigns the variable when something holds the name (the query builder's private
+// variables while it runs); otherwise there is nothing to reset.
+void reset(ctx::App& app, const char* name, const rt::Value& value) {
+  if (app.vars.type(name) != rt::ValueType::Undefined) app.vars.assign(name, value);
+}
+
+void clear_work_area(ctx::App& app) { app.ui.CLS(4, 1, 20, 78, app.g.menucolor); }
+
+void box(ctx::App& app, const std::string& text, const rt::Arg& delay) {
+  const ctx::Globals& g = app.g;
+  app.ui.POPONE(text, std::string(), 9, g.shadow, g.maincolor, "q_hold", std::string(), delay);
+}
+
+}  // namespace
+
+void VIEWER(ctx::App& app, const std::function<void()>& edit_query) {
+  ctx::Globals& g = app.g;
+  rt::WorkArea& area = app.areas.current();
+  clear_work_area(app);
+  box(app, "Searching Through " + std::to_string(area.reccount()) + " Records", std::string());
+  if (area.locate(g.filt, &app.vars)) {
+    edit_query();
+  } else {
+    refuse(app);
+    clear_work_area(app);
+    box(app, "No Matches Found", 3.0);
+  }
+  clear_work_area(app);
+  for (const char* name : kQueryTexts) reset(app, name, rt::Value::text(""));
+  g.filt.clear();
+  reset(app, "PASS", rt::Value::number(0));
+  reset(app, "ROW", rt::Value::number(16));
+  app.keyboard.stuff(std::vector<int>{0});
+}
+
+}  // namespace kelv::records

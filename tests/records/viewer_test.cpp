@@ -1,0 +1,56 @@
+// The query's search for its first match, called as the query builder calls it.
+#include "records_fixture.hpp"
+
+namespace kelv::test {
+namespace {
+
+class ViewerTest : public RecordsTest {
+ protected:
+  void SetUp() override {
+    open_table({{{"agency_nam", "CITY FIRE"}, {"city", "BOSTON"}, {"group", "FIRE"}},
+                {{"agency_nam", "ALPHA"}, {"city", "SALEM"}, {"group", "POLICE"}},
+                {{"agency_nam", "BRAVO"}, {"city", "BOSTON"}, {"group", "POLICE"}}});
+  }
+  // VIEWER inside a frame of the query builder's variables; the agencies the results
+  // display was handed, the first and those Next would continue to.
+  std::vector<std::string> view(const std::string& filt) {
+    std::string fld = "city", comp = "BOSTON", op = " = ";
+    double pass = 2, row = 18;
+    const ctx::PrivateFrame query(app.vars, {{"FIELD", &fld}, {"COMP", &comp}, {"OP", &op}, {"PASS", &pass}, {"ROW", &row}});
+    app.g.filt = filt;
+    std::vector<std::string> seen;
+    records::VIEWER(app, [&] {
+      box_before_results = row_shows(10, "Searching Through 3 Records");
+      seen.push_back(this->field("agency_nam"));
+      while (area().continue_locate()) seen.push_back(this->field("agency_nam"));
+    });
+    EXPECT_EQ(fld + comp + op, "") << "the builder's variables are emptied";
+    EXPECT_EQ(pass, 0);
+    EXPECT_EQ(row, 16);
+    EXPECT_EQ(app.g.filt, "");
+    return seen;
+  }
+  bool box_before_results = false;
+};
+
+TEST_F(ViewerTest, HandsTheFirstMatchInTheCurrentOrderToTheResults) {
+  area().delete_record();  // deleted records are searched too
+  EXPECT_EQ(view("city='BOSTON'"), (std::vector<std::string>{"BRAVO", "CITY FIRE"}));
+  EXPECT_TRUE(box_before_results);
+  EXPECT_EQ(low_tones(), 0);
+  EXPECT_EQ(app.keyboard.inkey(), 0) << "one character 0 in the buffer";
+}
+
+TEST_F(ViewerTest, KeepsToATrackedGroupAndReportsNoMatch) {
+  app.g.group_open = "FIRE";
+  area().set_filter_text("group=group_open", &app.vars);
+  EXPECT_EQ(view("city='BOSTON'"), std::vector<std::string>{"CITY FIRE"});
+  t.terminal.type(" ");
+  EXPECT_TRUE(view("city='SALEM'").empty());
+  EXPECT_TRUE(was_shown(10, "No Matches Found"));
+  EXPECT_EQ(low_tones(), 1);
+  EXPECT_EQ(app.screen.row_text(10).find("No Matches"), std::string::npos) << "rows 4 to 20 cleared after";
+}
+
+}  // namespace
+}  // namespace kelv::test
