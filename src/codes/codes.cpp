@@ -54,7 +54,7 @@ void CODES(ctx::App& app) {
     menu.dispatch = [&app](int choice) {
       repaint_work_area(app);
       if (choice == 1) records::SEARCH(app, "code_num");
-      if (choice == 2) app.sound.tone(200, 3);  // in place of BROWSE(app, "db_udf"), which is not built yet
+      if (choice == 2) records::BROWSE(app, "db_udf");
       return ctx::MenuNext::Again;
     };
     menu.after_choice = [&app] {

@@ -1,4 +1,5 @@
 // BROWSE and DB_UDF: the grid over the current table and what its keys do.
+#include "codes/codes.hpp"
 #include "context/services.hpp"
 #include "records/record_fields.hpp"
 #include "records/records.hpp"
@@ -46,7 +47,7 @@ void write_print_mark(ctx::App& app, bool marked) {
 // The record screen named by SCREEN, called by name.
 void record_screen(ctx::App& app) {
   if (app.menu_state.screen == "kelvscrn") KELVSCRN(app);
-  else refuse(app);  // the code table's screen is not part of this program yet
+  else codes::CODESCRN(app);
 }
 
 void add_record(ctx::App& app) {

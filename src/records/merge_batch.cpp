@@ -84,6 +84,10 @@ void MergeBatch::commit() {
   rt::AreaIndexes::rebuild(app_.fs, *fresh_, specs);
   fresh_.reset();
 
+  // What was written reaches the disk before the renames make it the table.
+  app_.fs.open(table_path_ + kNew, rt::io::OpenMode::ReadWrite)->sync();
+  for (const std::string& path : index_paths_) app_.fs.open(path + kNew, rt::io::OpenMode::ReadWrite)->sync();
+
   rt::WorkArea& area = app_.areas.area('A');
   const std::string filter = area.filter_text();
   area.close();

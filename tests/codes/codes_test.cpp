@@ -102,7 +102,8 @@ TEST_F(CodesTest, FindACodeSearchesTheCodeTable) {
     app.sound.forget();
     t.terminal.type({kEnter});
     answer(c.text);
-    if (c.not_found) t.terminal.type({kEnter});  // cuts the notice short
+    // Cuts the notice short, or leaves the browse of the matches.
+    t.terminal.type({c.not_found ? kEnter : kEsc});
     t.terminal.type({kEsc});
     codes::CODES(app);
     EXPECT_TRUE(was_shown(10, "Enter The Code To Find : "));

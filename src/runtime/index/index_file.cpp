@@ -134,7 +134,12 @@ OpenResult IndexFile::open(io::FileSystem& fs, const std::string& path, const st
   result.index.reset(new IndexFile(fs, path, std::move(file), std::move(found), pages, root,
                                    get_u32(&h[kEntryCount]), cache_pages));
   // The header alone, in place: torn, it fails its checksum and the index is rebuilt.
-  if (renoted) result.index->write_header(false);
+  // Noting the state only spares later opens a hash, so an open does not fail for it
+  // (a full disk): the index as found fits either way.
+  if (renoted) try {
+      result.index->write_header(false);
+    } catch (const Error&) {
+    }
   return result;
 }
 
