@@ -70,12 +70,7 @@ int main(int argc, char** argv) {
     Bench b(argv[1]);
     grid(b, "no group");
     rt::WorkArea& area = b.area();
-    const std::size_t group = std::size_t(area.field_index("group"));
-    for (rt::RecNo rec = 1000; rec <= area.reccount(); rec += 1000) {
-      area.go_to(rec);
-      area.replace(group, "RARE");
-    }
-    b.app->g.group_open = "RARE";
+    b.open_rare_group(1000);
     area.set_filter_text("group=group_open", &b.app->vars);
     grid(b, "group filter 1 in 1,000");
     area.clear_filter();

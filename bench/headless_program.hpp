@@ -59,6 +59,16 @@ struct HeadlessProgram {
     });
   }
   rt::WorkArea& area() { return app->areas.area('A'); }
+  // Every `every`-th record joins the group RARE, and RARE is the open group.
+  void open_rare_group(rt::RecNo every) {
+    rt::WorkArea& a = area();
+    const std::size_t group = std::size_t(a.field_index("group"));
+    for (rt::RecNo rec = every; rec <= a.reccount(); rec += every) {
+      a.go_to(rec);
+      a.replace(group, "RARE");
+    }
+    app->g.group_open = "RARE";
+  }
   // Milliseconds between two key waits.
   double ms(std::size_t from, std::size_t to) const {
     return std::chrono::duration<double, std::milli>(waits[to] - waits[from]).count();

@@ -122,14 +122,8 @@ int main(int argc, char** argv) {
     Bench b(argv[1]);
     keyed_searches(b, "keyed search to the drawn match, no group");
     steps(b, "Next and Previous, no group open");
-    // Every hundredth record joins RARE.
     rt::WorkArea& area = b.area();
-    const std::size_t group = std::size_t(area.field_index("group"));
-    for (rt::RecNo rec = 100; rec <= area.reccount(); rec += 100) {
-      area.go_to(rec);
-      area.replace(group, "RARE");
-    }
-    b.app->g.group_open = "RARE";
+    b.open_rare_group(100);
     keyed_searches(b, "keyed search, group of 1 in 100 open");
     steps(b, "Next and Previous, group of 1 in 100 open");
     area.set_filter_text("group=group_open", &b.app->vars);

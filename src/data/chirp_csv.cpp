@@ -1,7 +1,6 @@
 #include "data/chirp_csv.hpp"
 
 #include <array>
-#include <cstdio>
 #include <map>
 
 #include "data/csv_line.hpp"
@@ -72,12 +71,6 @@ void read_comment(std::string_view comment, ExchangedRecord& r) {
 
 bool is_number(std::string_view s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-std::string mhz_text(double mhz) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6f", mhz);
-  return text;
 }
 
 }  // namespace

@@ -5,6 +5,12 @@
 
 namespace kelv::data {
 
+namespace {
+
+constexpr const char* kConvertPrompt = "Enter The File To Convert (Without The Extension) :";
+constexpr const char* kCreatePrompt = "Enter The File To Create (Without The Extension) :";
+
+// Asks `prompt` in a box of `width` blanks at row 9 (hold "getfile").
 std::string ask_file_name(ctx::App& app, const char* prompt, int width, const char* extension) {
   const std::string name = rt::alltrim(ctx::ask(app, prompt, width, 9, "getfile"));
   return name.empty() ? name : name + extension;
@@ -22,6 +28,16 @@ bool files_ready(ctx::App& app, ConversionFiles& files) {
     if (files.answer == "N") return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool ask_conversion_files(ctx::App& app, ConversionFiles& files, FileAsked in, FileAsked out) {
+  files.infile = ask_file_name(app, kConvertPrompt, in.width, in.extension);
+  if (files.infile.empty()) return false;
+  files.outfile = ask_file_name(app, kCreatePrompt, out.width, out.extension);
+  if (files.outfile.empty()) return false;
+  return files_ready(app, files);
 }
 
 void show_converting(ctx::App& app, const ConversionFiles& files) {

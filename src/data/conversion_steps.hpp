@@ -8,17 +8,16 @@
 
 namespace kelv::data {
 
-// Asks `prompt` in a box of `width` blanks at row 9 (hold "getfile"); the trimmed answer
-// with `extension` appended, or "" when it was empty.
-std::string ask_file_name(ctx::App& app, const char* prompt, int width, const char* extension);
-
-// The prompts of the two names.
-inline constexpr const char* kConvertPrompt = "Enter The File To Convert (Without The Extension) :";
-inline constexpr const char* kCreatePrompt = "Enter The File To Create (Without The Extension) :";
-
-// False, after the low tone and "Data File Not Found", when INFILE does not exist, or when
-// OUTFILE exists and OVERWRITE (kept in ANSWER) says "N".
-bool files_ready(ctx::App& app, ConversionFiles& files);
+// What a conversion asks for one of its files: the width of its box and its extension.
+struct FileAsked {
+  int width;
+  const char* extension;
+};
+// INFILE and OUTFILE asked in turn (the trimmed answer with the extension appended),
+// then checked: false when an answer was empty, after the low tone and "Data File Not
+// Found" when INFILE does not exist, or when OUTFILE exists and OVERWRITE (kept in
+// ANSWER) says "N".
+bool ask_conversion_files(ctx::App& app, ConversionFiles& files, FileAsked in, FileAsked out);
 
 // The high tone and "Converting INFILE To OUTFILE" left standing at row 9.
 void show_converting(ctx::App& app, const ConversionFiles& files);

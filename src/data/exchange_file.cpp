@@ -42,14 +42,22 @@ std::optional<double> mhz_of_frequency(std::string_view frequency) {
   return mhz;
 }
 
+std::string mhz_text(double mhz) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6f", mhz);
+  return text;
+}
+
+std::string frequency_text(double mhz) {
+  std::string out = mhz_text(mhz);
+  while (out.size() > out.find('.') + 4 && out.back() == '0') out.pop_back();
+  return out;
+}
+
 std::optional<std::string> frequency_of_mhz(std::string_view mhz) {
   const std::optional<double> value = mhz_of_frequency(mhz);
   if (!value) return std::nullopt;
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6f", *value);
-  std::string out = text;
-  while (out.size() > out.find('.') + 4 && out.back() == '0') out.pop_back();
-  return out;
+  return frequency_text(*value);
 }
 
 }  // namespace kelv::data

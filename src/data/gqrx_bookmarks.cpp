@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "data/csv_line.hpp"
 #include "data/exchange_file.hpp"
@@ -95,10 +94,8 @@ void gqrx_import(rt::io::FileSystem& fs, const std::string& file, const std::str
     const std::string hz = rt::alltrim((*fields)[0]);
     const std::optional<double> value = mhz_of_frequency(hz);
     if (!value) continue;
-    char mhz[32];
-    std::snprintf(mhz, sizeof mhz, "%.6f", *value / 1e6);
     ExchangedRecord r;
-    r.frequency = frequency_of_mhz(mhz).value_or("");
+    r.frequency = frequency_text(*value / 1e6);
     r.agency = cp437_of_utf8(rt::trim_view((*fields)[1]), line, warnings);
     std::string tag = rt::alltrim((*fields)[4]);
     tag = rt::alltrim(std::string_view(tag).substr(0, tag.find(',')));

@@ -8,11 +8,7 @@
 namespace kelv::data {
 
 void MDF_TO_SEQ(ctx::App& app, ConversionFiles& files) {
-  files.infile = ask_file_name(app, kConvertPrompt, 7, ".MDF");
-  if (files.infile.empty()) return;
-  files.outfile = ask_file_name(app, kCreatePrompt, 8, ".TXT");
-  if (files.outfile.empty()) return;
-  if (!files_ready(app, files)) return;
+  if (!ask_conversion_files(app, files, {7, ".MDF"}, {8, ".TXT"})) return;
   show_converting(app, files);
 
   // No index: record-number order, deleted records included.

@@ -56,11 +56,7 @@ std::string CTRLW2(ctx::App& app) {
 
 void REMAKE(ctx::App& app, ConversionFiles& files) {
   SourcePositions positions{};
-  files.infile = ask_file_name(app, kConvertPrompt, 8, ".TXT");
-  if (files.infile.empty()) return;
-  files.outfile = ask_file_name(app, kCreatePrompt, 8, ".TXT");
-  if (files.outfile.empty()) return;
-  if (!files_ready(app, files)) return;
+  if (!ask_conversion_files(app, files, {8, ".TXT"}, {8, ".TXT"})) return;
 
   const DialogueKeys keys(app);
   draw_dialogue(app);

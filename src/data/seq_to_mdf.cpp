@@ -36,11 +36,7 @@ void sync_file(ctx::App& app, const std::string& part) {
 }  // namespace
 
 void SEQ_TO_MDF(ctx::App& app, ConversionFiles& files) {
-  files.infile = ask_file_name(app, kConvertPrompt, 8, ".TXT");
-  if (files.infile.empty()) return;
-  files.outfile = ask_file_name(app, kCreatePrompt, 7, ".MDF");
-  if (files.outfile.empty()) return;
-  if (!files_ready(app, files)) return;
+  if (!ask_conversion_files(app, files, {8, ".TXT"}, {7, ".MDF"})) return;
   show_converting(app, files);
 
   const std::string part = part_name(files.outfile);

@@ -2,13 +2,7 @@
 // and Find A Code listing the codes that begin with the text.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
-#include "data/frequency_layout.hpp"
 #include "e2e/program_fixture.hpp"
-#include "runtime/io/file_system.hpp"
-#include "runtime/table/work_area.hpp"
 
 namespace kelv::test {
 namespace {
@@ -16,18 +10,7 @@ namespace {
 struct CodeGridTest : ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
-    if (IsSkipped()) return;
-    rt::WorkArea area('D');
-    area.create(rt::io::host_file_system(), folder.file("KELV.MDF"), data::frequency_fields());
-    area.append_blank();
-    area.replace(std::size_t(area.field_index("VERSION")), data::kCurrentVersion);
-  }
-  void type(const std::string& text) {
-    for (char c : text) tmux.keys(c == ' ' ? std::string("Space") : shell_quoted(std::string(1, c)));
-  }
-  std::string settled() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    return tmux.screen();
+    if (!IsSkipped()) make_table({Record{}});
   }
   void find_code(const std::string& text) {
     tmux.keys("Enter");

@@ -48,9 +48,9 @@ struct FileMenuTest : ProgramTest {
     for (int i = 1; i < row; ++i) keys += "Down ";
     tmux.keys(keys + "Enter");
   }
-  // Types text one key at a time (the program keeps one key ahead), then Enter.
+  // Types text, then Enter.
   void type(const std::string& text) {
-    for (char c : text) tmux.keys(shell_quoted(std::string(1, c)));
+    ProgramTest::type(text);
     tmux.keys("Enter");
   }
   // Leaves the File menu, once it waits again, and quits the program.

@@ -2,13 +2,7 @@
 // the record screen, and the Code menu.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
-#include "data/frequency_layout.hpp"
 #include "e2e/program_fixture.hpp"
-#include "runtime/io/file_system.hpp"
-#include "runtime/table/work_area.hpp"
 
 namespace kelv::test {
 namespace {
@@ -17,13 +11,7 @@ struct HelpE2eTest : ProgramTest {
   // KELV.MDF with one record, so that start-up has a table to open.
   void SetUp() override {
     ProgramTest::SetUp();
-    if (IsSkipped()) return;
-    rt::WorkArea area('D');
-    area.create(rt::io::host_file_system(), folder.file("KELV.MDF"), data::frequency_fields());
-    area.append_blank();
-    area.replace(std::size_t(area.field_index("AGENCY_NAM")), "FIRE DEPT");
-    area.replace(std::size_t(area.field_index("FREQUENCY")), "154.430");
-    area.replace(std::size_t(area.field_index("VERSION")), data::kCurrentVersion);
+    if (!IsSkipped()) make_table({{{"AGENCY_NAM", "FIRE DEPT"}, {"FREQUENCY", "154.430"}}});
   }
   // F1 shows the help text headed `heading`; Esc takes it away and `back` shows again.
   void help_shows(const std::string& heading, const std::string& back) {
@@ -32,15 +20,6 @@ struct HelpE2eTest : ProgramTest {
     tmux.keys("Escape");
     ASSERT_TRUE(tmux.shows(back)) << tmux.screen();
     EXPECT_EQ(tmux.screen().find(heading), std::string::npos) << tmux.screen();
-  }
-  // Types text one key at a time (the program keeps one key ahead).
-  void type(const std::string& text) {
-    for (char c : text) tmux.keys(shell_quoted(std::string(1, c)));
-  }
-  // The screen a moment after the last key.
-  std::string settled() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    return tmux.screen();
   }
 };
 

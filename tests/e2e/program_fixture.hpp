@@ -5,9 +5,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "data/frequency_layout.hpp"
+#include "runtime/io/file_system.hpp"
+#include "runtime/table/work_area.hpp"
 #include "support/tmux_session.hpp"
 
 namespace kelv::test {
@@ -28,6 +33,27 @@ struct ProgramTest : ::testing::Test {
     ASSERT_TRUE(tmux.shows(kMainScreen, 30)) << tmux.screen();
   }
   void quit() { tmux.keys("Left Enter Enter"); }
+  // Types text one key at a time (the program keeps one key ahead).
+  void type(const std::string& text) {
+    for (char c : text) tmux.keys(c == ' ' ? std::string("Space") : shell_quoted(std::string(1, c)));
+  }
+  // The screen a moment after the last key.
+  std::string settled() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return tmux.screen();
+  }
+  // KELV.MDF in the program folder (its data directory) holding these records, each with
+  // VERSION "3.50" and the fields named; the indexes are built at start.
+  using Record = std::map<std::string, std::string>;
+  void make_table(const std::vector<Record>& records) {
+    rt::WorkArea area('D');
+    area.create(rt::io::host_file_system(), folder.file("KELV.MDF"), data::frequency_fields());
+    for (const Record& r : records) {
+      area.append_blank();
+      area.replace(std::size_t(area.field_index("VERSION")), data::kCurrentVersion);
+      for (const auto& [name, value] : r) area.replace(std::size_t(area.field_index(name)), value);
+    }
+  }
   // Runs the copied kelvtool in the program folder; its exit status.
   int kelvtool(const std::string& args) {
     const std::string line = "cd " + shell_quoted(folder.path().string()) +

@@ -17,19 +17,9 @@
 namespace kelv::test {
 namespace {
 
-using Record = std::map<std::string, std::string>;
+using Record = ProgramTest::Record;
 
 struct RecordsE2eTest : ProgramTest {
-  // KELV.MDF in the program folder (its data directory); the indexes are built at start.
-  void make_table(const std::vector<Record>& records) {
-    rt::WorkArea area('D');
-    area.create(rt::io::host_file_system(), folder.file("KELV.MDF"), data::frequency_fields());
-    for (const Record& r : records) {
-      area.append_blank();
-      area.replace(std::size_t(area.field_index("VERSION")), data::kCurrentVersion);
-      for (const auto& [name, value] : r) area.replace(std::size_t(area.field_index(name)), value);
-    }
-  }
   // A settings file for the program folder's KELV.MDF with `group` open.
   void settings_with_group(const std::string& group) {
     std::string path = folder.path().string();
