@@ -1,0 +1,19 @@
+#pragma once
+// Printing: the print menu, one list to the printer or to KELVLIST.TXT, the count of a
+// query's records before they are listed.
+
+#include <string>
+
+#include "context/app.hpp"
+
+namespace kelv::print {
+
+// The print menu, run until its last row or Esc; order 1 afterwards.
+void PRINTMENU(ctx::App& app);
+// One list under `title` from the current record in the order in force; leaves the table
+// on its first record with the group filter as it was.
+void PRNREPORT(ctx::App& app, const std::string& title);
+// Counts the records that satisfy FILT into KOUNT; leaves the table on its first record.
+void MARK_PRN(ctx::App& app);
+
+}  // namespace kelv::print
