@@ -4,6 +4,7 @@
 #include "context/notices.hpp"
 #include "context/services.hpp"
 #include "data/data.hpp"
+#include "print/print.hpp"
 #include "records/records.hpp"
 #include "runtime/keyboard/key_codes.hpp"
 #include "video/video.hpp"
@@ -101,11 +102,12 @@ void MAINMENU(ctx::App& app) {
       records::SRCHMENU(app);
     } else if (chosen == 2 && g.c_found) {
       codes::CODES(app);
+    } else if (chosen == 3) {
+      print::PRINTMENU(app);
     } else if (chosen == 4) {
       data::UTILMENU(app);
     } else {
-      // Search without an open table, Code without the code table; the Print menu is not
-      // here yet.
+      // Search without an open table, Code without the code table.
       app.sound.tone(200, 3);
     }
   }

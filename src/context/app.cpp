@@ -17,6 +17,7 @@ App::App(Platform platform)
       menu(screen, keyboard, modes),
       picks(screen, keyboard),
       sound(clock, [this] { terminal.bell(); }),
+      printer(rt::PrinterSetting::from_environment(env), platform.fs, &errors),
       ui(ui::Services{screen, keyboard, reader, menu, sound}),
       vars(g, ui),
       areas(&errors) {

@@ -18,6 +18,7 @@
 #include "runtime/input/reader.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/keyboard/keyboard.hpp"
+#include "runtime/printer/printer.hpp"
 #include "runtime/screen/screen.hpp"
 #include "runtime/sound/sound.hpp"
 #include "runtime/table/work_areas.hpp"
@@ -35,7 +36,7 @@ struct Platform {
   rt::Terminal& terminal;
   rt::Clock& clock;
   rt::io::FileSystem& fs;
-  rt::Environment env;            // COMSPEC, KELV_DRIVES, KELV_ADAPTER ...
+  rt::Environment env;            // COMSPEC, KELV_DRIVES, KELV_ADAPTER, KELV_PRINTER ...
   std::string host_cwd;           // the folder the program starts in
   video::pc::AdapterKind adapter; // the emulated display card
 };
@@ -75,6 +76,7 @@ class App {
   rt::Menu menu;
   rt::PickList picks;
   rt::Sound sound;
+  rt::Printer printer;
   ui::Toolkit ui;
   // Every variable name of expressions and procedures; declared before the areas, so
   // that it outlives the filters that read through it.

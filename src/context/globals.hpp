@@ -42,6 +42,8 @@ struct Globals {
   std::string menucolor;
   std::string shadow;            // "" means boxes without shadow
   std::string popcolor;
+  int kount = 0;                 // records a print list is to take (a query's, the marked ones)
+  std::string longform;          // "C" condensed or "E" expanded list
 };
 
 }  // namespace kelv::ctx

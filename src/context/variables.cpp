@@ -33,7 +33,7 @@ Variables::Variables(Globals& g, ui::Toolkit& toolkit)
           {"FILTERED", &g.filtered},     {"VIDEOERROR", &g.videoerror}, {"NEWMODE", &g.newmode},
           {"SCR_BLANK", &g.scr_blank},   {"STARTERROR", &g.starterror}, {"MAINCOLOR", &g.maincolor},
           {"MENUCOLOR", &g.menucolor},   {"SHADOW", &g.shadow},         {"POPCOLOR", &g.popcolor},
-          {"VALUE", &toolkit},
+          {"KOUNT", &g.kount},           {"LONGFORM", &g.longform},     {"VALUE", &toolkit},
       } {
   for (std::size_t i = 0; i < std::size(g.s_index); ++i)
     publics_.emplace("S_INDEX" + std::to_string(i + 1), &g.s_index[i]);

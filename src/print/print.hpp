@@ -1,6 +1,6 @@
 #pragma once
-// Printing: the print menu, one list to the printer or to KELVLIST.TXT, the count of a
-// query's records before they are listed.
+// Printing: the print menu, one list to the printer or to KELVLIST.TXT, its page heading,
+// the count of a query's records before they are listed.
 
 #include <string>
 
@@ -13,6 +13,9 @@ void PRINTMENU(ctx::App& app);
 // One list under `title` from the current record in the order in force; leaves the table
 // on its first record with the group filter as it was.
 void PRNREPORT(ctx::App& app, const std::string& title);
+// The heading of page `page` of the list `title` on the printer; the column titles only
+// for a condensed list (LONGFORM "C").
+void FORMHEAD(ctx::App& app, const std::string& title, int page);
 // Counts the records that satisfy FILT into KOUNT; leaves the table on its first record.
 void MARK_PRN(ctx::App& app);
 

@@ -54,6 +54,8 @@ class Toolkit {
   // Writes text unchanged from column INT((80 - length of trimmed text) / 2) of row, in
   // the colour in force. Returns true.
   bool CENTER(int row, std::string_view text);
+  // The column CENTER writes text from, for output that is not the screen's (a page).
+  static int center_column(std::string_view text);
   // Writes text at (row, col) in color, then puts the colour in force back. Returns true.
   bool MESSAGE(int row, int col, std::string_view color, std::string_view text);
   // Empties the keyboard buffer and puts Enter in it (a hot key that turns Esc into

@@ -53,8 +53,10 @@ std::string Toolkit::CLS(int top, int left, int bottom, int right, std::string_v
   return tempcolor_;
 }
 
+int Toolkit::center_column(std::string_view text) { return (80 - static_cast<int>(rt::trim_view(text).size())) / 2; }
+
 bool Toolkit::CENTER(int row, std::string_view text) {
-  s_.screen.say(row, (80 - static_cast<int>(rt::trim_view(text).size())) / 2, text);
+  s_.screen.say(row, center_column(text), text);
   return true;
 }
 

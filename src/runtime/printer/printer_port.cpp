@@ -1,0 +1,130 @@
+#include "runtime/printer/printer_port.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+extern char** environ;
+
+namespace kelv::rt {
+
+namespace {
+
+// A printer that goes away mid-write must fail the write, not end the program.
+void ignore_broken_pipes() {
+  static const bool once = [] {
+    std::signal(SIGPIPE, SIG_IGN);
+    return true;
+  }();
+  (void)once;
+}
+
+}  // namespace
+
+PrinterPort::PrinterPort(PrinterSetting setting) : setting_(std::move(setting)) {}
+
+PrinterPort::~PrinterPort() { close(); }
+
+bool PrinterPort::ready() {
+  reap_ended();
+  return fd_ >= 0 || open();
+}
+
+bool PrinterPort::open() {
+  switch (setting_.kind) {
+    case PrinterSetting::Kind::None: return false;
+    case PrinterSetting::Kind::Device: return open_device();
+    case PrinterSetting::Kind::Command: return start_command();
+  }
+  return false;
+}
+
+bool PrinterPort::open_device() {
+  ignore_broken_pipes();
+  // Not blocking on the open: a FIFO nobody reads is a printer switched off.
+  const int fd = ::open(setting_.device.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  // A busy printer holds the writes up rather than refusing them.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  fd_ = fd;
+  return true;
+}
+
+bool PrinterPort::start_command() {
+  ignore_broken_pipes();
+  int pipe_fds[2];
+  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], STDIN_FILENO);
+  // A spooler's own words would land on the program's screen.
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+  std::vector<char*> argv;
+  for (std::string& word : setting_.command) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(pipe_fds[0]);
+  if (failed != 0) {
+    ::close(pipe_fds[1]);
+    return false;
+  }
+  fd_ = pipe_fds[1];
+  command_ = pid;
+  return true;
+}
+
+std::size_t PrinterPort::write(std::string_view bytes) {
+  if (fd_ < 0 && !open()) return 0;
+  std::size_t taken = 0;
+  while (taken < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + taken, bytes.size() - taken);
+    if (n > 0) {
+      taken += std::size_t(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      drop_connection();
+      break;
+    }
+  }
+  return taken;
+}
+
+void PrinterPort::close() {
+  drop_connection();
+  reap_ended();
+}
+
+void PrinterPort::drop_connection() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (command_ > 0) ended_.push_back(command_);
+  command_ = -1;
+}
+
+void PrinterPort::reap_ended() {
+  std::erase_if(ended_, [](pid_t pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) != 0;
+  });
+}
+
+}  // namespace kelv::rt
