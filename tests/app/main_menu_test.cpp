@@ -94,16 +94,17 @@ TEST_F(MainMenuTest, StatusLineColumns) {
   EXPECT_EQ(cells(23, 0, 1), " ") << "column 0 is not cleared";
 }
 
-TEST_F(MainMenuTest, EscOnTheBarDoesNothingAndUnbuiltMenusSoundTheLowTone) {
+TEST_F(MainMenuTest, EscOnTheBarDoesNothingAndUnavailableMenusSoundTheLowTone) {
   start();
   snapshot_on_f2();
-  // Esc, then Enter on each of the four menus (Esc leaves the File menu), then F2 to
-  // look, then quit.
-  t.terminal.type({kEsc, kEnter, rt::key::kRight, kEnter, rt::key::kRight, kEnter, rt::key::kRight, kEnter, kEsc, kF2});
+  // Esc, then Enter on each of the four menus (Esc leaves the Print and File menus), then
+  // F2 to look, then quit.
+  t.terminal.type({kEsc, kEnter, rt::key::kRight, kEnter, rt::key::kRight, kEnter, kEsc, rt::key::kRight, kEnter, kEsc,
+                   kF2});
   t.terminal.type(std::vector<int>{rt::key::kRight, kEnter, kEnter});
   MAINMENU(app);
-  std::vector<rt::Tone> low(3, rt::Tone{200, 3});
-  EXPECT_EQ(app.sound.tones(), low) << "one low tone per unbuilt menu, none for Esc";
+  std::vector<rt::Tone> low(2, rt::Tone{200, 3});
+  EXPECT_EQ(app.sound.tones(), low) << "one low tone each for Search and Code without their tables, none for Esc";
   EXPECT_FALSE(app.keyboard.is_bound(kEsc)) << "Esc is unbound once the bar is left";
   EXPECT_NE(shot.find("For The Demanding Listener"), std::string::npos) << "back on the bar with its banner";
 }
