@@ -71,7 +71,7 @@ TEST_F(DataFolderTest, InstalledLauncherStartsTheProgramInTheDataFolder) {
 
 TEST(RunCommand, HelpNamesTheDisplayWordsAndTheEnvironment) {
   std::string out = shell_output(shell_quoted(std::string(KELV_SOURCE_DIR) + "/run") + " --help; echo STATUS=$?");
-  for (const char* word : {"/C", "/M", "/NB", "KELV_HOME", "KELV_DRIVES", "KELV_ADAPTER", "COMSPEC", "NO_COLOR",
+  for (const char* word : {"/C", "/M", "/NB", "KELV_HOME", "KELV_DRIVES", "KELV_ADAPTER", "KELV_PRINTER", "COMSPEC", "NO_COLOR",
                            "STATUS=0"})
     EXPECT_NE(out.find(word), std::string::npos) << word << " in\n" << out;
 }
