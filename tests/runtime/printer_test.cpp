@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,6 +147,12 @@ TEST_F(PrinterPortTest, AFifoIsReadyOnlyWhileSomethingReadsIt) {
   EXPECT_EQ(std::string(got), "LINE\r\n");
   ::close(reader);
   EXPECT_EQ(port.write("LOST\r\n"), 0u) << "switched off mid-job: the write is refused";
+  struct sigaction pipe_action {};
+  ::sigaction(SIGPIPE, nullptr, &pipe_action);
+  EXPECT_EQ(pipe_action.sa_handler, SIG_DFL) << "broken pipes stay fatal for everything else";
+  sigset_t pending;
+  ::sigpending(&pending);
+  EXPECT_FALSE(sigismember(&pending, SIGPIPE)) << "the refused write's signal is taken away";
   EXPECT_FALSE(port.ready()) << "and the printer is off until something reads again";
 }
 

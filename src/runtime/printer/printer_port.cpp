@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,14 +18,36 @@ namespace kelv::rt {
 
 namespace {
 
-// A printer that goes away mid-write must fail the write, not end the program.
-void ignore_broken_pipes() {
-  static const bool once = [] {
-    std::signal(SIGPIPE, SIG_IGN);
-    return true;
-  }();
-  (void)once;
-}
+// A printer that goes away mid-write must fail the write, not end the program: SIGPIPE is
+// held back while the port writes and a signal raised by its writes is taken away, so
+// nothing else (a DOS shell's commands) finds SIGPIPE ignored.
+class PipeSignalHeld {
+ public:
+  PipeSignalHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    sigset_t pending;
+    sigpending(&pending);
+    was_pending_ = sigismember(&pending, SIGPIPE) == 1;
+  }
+  ~PipeSignalHeld() {
+    if (raised_ && !was_pending_) {
+      const timespec now{};
+      sigtimedwait(&pipe_, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  PipeSignalHeld(const PipeSignalHeld&) = delete;
+  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+  void raised() { raised_ = true; }
+
+ private:
+  sigset_t pipe_;
+  sigset_t old_;
+  bool was_pending_ = false;
+  bool raised_ = false;
+};
 
 }  // namespace
 
@@ -46,7 +70,6 @@ bool PrinterPort::open() {
 }
 
 bool PrinterPort::open_device() {
-  ignore_broken_pipes();
   // Not blocking on the open: a FIFO nobody reads is a printer switched off.
   const int fd = ::open(setting_.device.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return false;
@@ -57,7 +80,6 @@ bool PrinterPort::open_device() {
 }
 
 bool PrinterPort::start_command() {
-  ignore_broken_pipes();
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
   posix_spawn_file_actions_t actions;
@@ -68,11 +90,13 @@ bool PrinterPort::start_command() {
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  // A spooler as it would be started from a shell, whatever the program was started with.
+  sigset_t signals;
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  sigaddset(&signals, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   std::vector<char*> argv;
   for (std::string& word : setting_.command) argv.push_back(word.data());
@@ -94,6 +118,7 @@ bool PrinterPort::start_command() {
 std::size_t PrinterPort::write(std::string_view bytes) {
   if (fd_ < 0 && !open()) return 0;
   std::size_t taken = 0;
+  PipeSignalHeld held;
   while (taken < bytes.size()) {
     const ssize_t n = ::write(fd_, bytes.data() + taken, bytes.size() - taken);
     if (n > 0) {
@@ -101,6 +126,7 @@ std::size_t PrinterPort::write(std::string_view bytes) {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else {
+      if (n < 0 && errno == EPIPE) held.raised();
       drop_connection();
       break;
     }
