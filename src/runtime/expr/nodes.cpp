@@ -46,6 +46,7 @@ class Literal final : public Node {
     if (value_.type == Type::Text) value_.text = owned_;
   }
   Value eval() override { return value_; }
+  const Value& value() const { return value_; }
 
  private:
   Value value_;
@@ -59,6 +60,16 @@ class Name final : public Node {
 
  private:
   Accessor accessor_;
+};
+
+class RecordTextNode final : public Node {
+ public:
+  explicit RecordTextNode(RecordText field) : field_(field) {}
+  Value eval() override { return Value::of_text(field_.bytes()); }
+  const RecordText& field() const { return field_; }
+
+ private:
+  RecordText field_;
 };
 
 class Arithmetic final : public Node {
@@ -103,6 +114,25 @@ int three_way(T a, T b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// Whether the relation op holds for a three-way comparison result c.
+bool holds(Token op, int c) {
+  switch (op) {
+    case Token::Equal: case Token::Identical: return c == 0;
+    case Token::NotEqual: return c != 0;
+    case Token::Less: return c < 0;
+    case Token::Greater: return c > 0;
+    case Token::LessEqual: return c <= 0;
+    case Token::GreaterEqual: return c >= 0;
+    default: return false;
+  }
+}
+
+bool texts_hold(Token op, std::string_view left, std::string_view right) {
+  if (op == Token::Identical) return texts_identical(left, right);
+  if (op == Token::Contains) return text_contains(right, left);
+  return holds(op, compare_texts(left, right));
+}
+
 class Comparison final : public Node {
  public:
   Comparison(Token op, NodePtr l, NodePtr r) : op_(op), left_(std::move(l)), right_(std::move(r)) {}
@@ -110,34 +140,43 @@ class Comparison final : public Node {
     const Value l = left_->eval();
     const Value r = right_->eval();
     if (l.type != r.type) type_error(op_, l.type, r.type);
-    if (l.type == Type::Text) {
-      if (op_ == Token::Identical) return Value::of_logical(texts_identical(l.text, r.text));
-      if (op_ == Token::Contains) return Value::of_logical(text_contains(r.text, l.text));
-      return Value::of_logical(holds(compare_texts(l.text, r.text)));
-    }
+    if (l.type == Type::Text) return Value::of_logical(texts_hold(op_, l.text, r.text));
     if (op_ == Token::Contains) type_error(op_, l.type, r.type);
-    if (l.type == Type::Number) return Value::of_logical(holds(three_way(l.number, r.number)));
+    if (l.type == Type::Number) return Value::of_logical(holds(op_, three_way(l.number, r.number)));
     if (op_ != Token::Equal && op_ != Token::Identical && op_ != Token::NotEqual)
       type_error(op_, l.type, r.type);
-    return Value::of_logical(holds(l.logical == r.logical ? 0 : 1));
+    return Value::of_logical(holds(op_, l.logical == r.logical ? 0 : 1));
   }
 
  private:
-  bool holds(int c) const {
-    switch (op_) {
-      case Token::Equal: case Token::Identical: return c == 0;
-      case Token::NotEqual: return c != 0;
-      case Token::Less: return c < 0;
-      case Token::Greater: return c > 0;
-      case Token::LessEqual: return c <= 0;
-      case Token::GreaterEqual: return c >= 0;
-      default: return false;
-    }
-  }
-
   Token op_;
   NodePtr left_, right_;
 };
+
+// A text field and a written text: the same results as Comparison, straight from the
+// record's bytes. The operands keep their places (the field on the left, or on the right
+// of "$").
+class FieldTextComparison final : public Node {
+ public:
+  FieldTextComparison(Token op, RecordText field, bool field_left, NodePtr literal, std::string_view text)
+      : op_(op), field_(field), field_left_(field_left), literal_(std::move(literal)), text_(text) {}
+  Value eval() override {
+    const std::string_view bytes = field_.bytes();
+    return Value::of_logical(field_left_ ? texts_hold(op_, bytes, text_) : texts_hold(op_, text_, bytes));
+  }
+
+ private:
+  Token op_;
+  RecordText field_;
+  bool field_left_;
+  NodePtr literal_;  // owns text_
+  std::string_view text_;
+};
+
+const Literal* text_literal(const NodePtr& node) {
+  const auto* literal = dynamic_cast<const Literal*>(node.get());
+  return literal && literal->value().type == Type::Text ? literal : nullptr;
+}
 
 class And final : public Node {
  public:
@@ -180,7 +219,18 @@ NodePtr make_arithmetic(Token op, NodePtr l, NodePtr r) {
   return std::make_unique<Arithmetic>(op, std::move(l), std::move(r));
 }
 NodePtr make_negate(NodePtr operand) { return std::make_unique<Negate>(std::move(operand)); }
+NodePtr make_record_text(RecordText field) { return std::make_unique<RecordTextNode>(field); }
 NodePtr make_comparison(Token op, NodePtr l, NodePtr r) {
+  const auto* left_field = dynamic_cast<const RecordTextNode*>(l.get());
+  const auto* right_field = dynamic_cast<const RecordTextNode*>(r.get());
+  if (left_field && text_literal(r)) {
+    const std::string_view text = text_literal(r)->value().text;
+    return std::make_unique<FieldTextComparison>(op, left_field->field(), true, std::move(r), text);
+  }
+  if (right_field && text_literal(l)) {
+    const std::string_view text = text_literal(l)->value().text;
+    return std::make_unique<FieldTextComparison>(op, right_field->field(), false, std::move(l), text);
+  }
   return std::make_unique<Comparison>(op, std::move(l), std::move(r));
 }
 NodePtr make_and(NodePtr l, NodePtr r) { return std::make_unique<And>(std::move(l), std::move(r)); }
