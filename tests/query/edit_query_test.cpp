@@ -59,6 +59,18 @@ TEST_F(EditQueryTest, EditActsOnlyWhileTheRecordStillSatisfiesTheFilter) {
   EXPECT_EQ(agencies_shown(), (std::vector<std::string>{"BRAVO", "COUNTY SHERIFF"})) << "Next continues from it";
 }
 
+TEST_F(EditQueryTest, NextFindsARecordChangedIntoAMatchAfterTheSearchBegan) {
+  constexpr int kF8 = rt::key::function_key(8);
+  app.keyboard.bind(kF8, [this](const rt::HotKeyCall&) {
+    const rt::RecNo shown = area().recno();
+    area().go_to(2);  // CITY FIRE DEPT, between BRAVO and COUNTY SHERIFF in order 1
+    area().replace(std::size_t(area().field_index("state")), "MA");
+    area().go_to(shown);
+  });
+  results("state <> 'NV'", std::vector<int>{kF8, 'N', 'N', 'Q'});
+  EXPECT_EQ(agencies_shown(), (std::vector<std::string>{"BRAVO", "CITY FIRE DEPT", "COUNTY SHERIFF"}));
+}
+
 TEST_F(EditQueryTest, ADeletedMatchStaysAmongTheMatchesAndListTwiceChangesNothing) {
   results("state <> 'NV'", std::vector<int>{'D', 'y', kEnter, 'N', 'P', 'R', kEnter, 'L', 'L', 'Q'});
   bool deleted_on_return = false;

@@ -99,6 +99,12 @@ TEST(ExprFilter, ComparisonRulesOnRecords) {
       {"print = .T.", record("", "", "", "", "", 'T'), true},
       {"agency_nam + frequency = 'A" + std::string(24, ' ') + "1'", record("A", "154", ""), true},
       {"1 + 2 = 3", record("", "", ""), true},
+      // A written text on the left of a field keeps its place.
+      {"'M' > city", record("", "", "BOSTON"), true},
+      {"'BOS' = city", record("", "", "BOSTON"), false},
+      {"'BOS' < city", record("", "", "BOSTON"), true},
+      {"city $ 'CITY OF BOSTON'", record("", "", "BOSTON"), false},
+      {"'BOSTON              ' == city", record("", "", "BOSTON"), true},
   };
   for (const Case& c : cases) EXPECT_EQ(holds(c.filter, c.rec), c.expected) << c.filter;
 }
