@@ -92,6 +92,9 @@ TEST(ExprFilter, ComparisonRulesOnRecords) {
       // .AND. binds more tightly than .OR.
       {"state == 'CA'.OR.state == 'NV'.AND.city = 'X'", record("", "", "RENO", "CA"), true},
       {"(state == 'CA'.OR.state == 'NV').AND.city = 'X'", record("", "", "RENO", "CA"), false},
+      {"state == 'CA'.AND.(city = 'X'.OR.city = 'R')", record("", "", "RENO", "CA"), true},
+      {"city = 'R'.AND.state == 'NV'.OR.city = 'R'.AND.state == 'CA'", record("", "", "RENO", "CA"), true},
+      {"city = 'R'.AND.state == 'NV'.OR.city = 'X'.AND.state == 'CA'", record("", "", "RENO", "CA"), false},
       {"agency_nam == 'COUNTY SHERIFF           '.AND.('FIRE' $ agency_nam).OR.state <> 'NV'",
        record("COUNTY SHERIFF", "", "", "NV"), false},
       {".NOT. city = 'B' .and. STATE = \"CA\"", record("", "", "RENO", "CA"), true},

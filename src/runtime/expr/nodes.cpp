@@ -1,5 +1,8 @@
 #include "runtime/expr/nodes.hpp"
 
+#include <string>
+#include <vector>
+
 #include "runtime/error/error.hpp"
 #include "runtime/expr/text_compare.hpp"
 
@@ -153,24 +156,50 @@ class Comparison final : public Node {
   NodePtr left_, right_;
 };
 
-// A text field and a written text: the same results as Comparison, straight from the
-// record's bytes. The operands keep their places (the field on the left, or on the right
-// of "$").
-class FieldTextComparison final : public Node {
+// A text field against a written text (the field on the left, or on the right of "$"
+// and the like): the same result as Comparison, straight from the record's bytes.
+struct TextTerm {
+  Token op;
+  RecordText field;
+  bool field_left;
+  std::string text;
+  bool holds() const {
+    const std::string_view bytes = field.bytes();
+    return field_left ? texts_hold(op, bytes, text) : texts_hold(op, text, bytes);
+  }
+};
+
+// Terms joined by .AND. within a group and groups joined by .OR., evaluated in a loop
+// rather than down a tree: a filter of the query builder costs no call per condition.
+// Terms raise no error, so the grouping changes no result.
+class TextTerms final : public Node {
  public:
-  FieldTextComparison(Token op, RecordText field, bool field_left, NodePtr literal, std::string_view text)
-      : op_(op), field_(field), field_left_(field_left), literal_(std::move(literal)), text_(text) {}
+  explicit TextTerms(TextTerm term) : any_of_{{std::move(term)}} {}
   Value eval() override {
-    const std::string_view bytes = field_.bytes();
-    return Value::of_logical(field_left_ ? texts_hold(op_, bytes, text_) : texts_hold(op_, text_, bytes));
+    for (const std::vector<TextTerm>& all : any_of_) {
+      bool held = true;
+      for (const TextTerm& t : all)
+        if (!t.holds()) {
+          held = false;
+          break;
+        }
+      if (held) return Value::of_logical(true);
+    }
+    return Value::of_logical(false);
+  }
+  // this .AND. other, when both are one group.
+  bool and_with(TextTerms& other) {
+    if (any_of_.size() != 1 || other.any_of_.size() != 1) return false;
+    for (TextTerm& t : other.any_of_[0]) any_of_[0].push_back(std::move(t));
+    return true;
+  }
+  // this .OR. other.
+  void or_with(TextTerms& other) {
+    for (std::vector<TextTerm>& all : other.any_of_) any_of_.push_back(std::move(all));
   }
 
  private:
-  Token op_;
-  RecordText field_;
-  bool field_left_;
-  NodePtr literal_;  // owns text_
-  std::string_view text_;
+  std::vector<std::vector<TextTerm>> any_of_;
 };
 
 const Literal* text_literal(const NodePtr& node) {
@@ -223,18 +252,27 @@ NodePtr make_record_text(RecordText field) { return std::make_unique<RecordTextN
 NodePtr make_comparison(Token op, NodePtr l, NodePtr r) {
   const auto* left_field = dynamic_cast<const RecordTextNode*>(l.get());
   const auto* right_field = dynamic_cast<const RecordTextNode*>(r.get());
-  if (left_field && text_literal(r)) {
-    const std::string_view text = text_literal(r)->value().text;
-    return std::make_unique<FieldTextComparison>(op, left_field->field(), true, std::move(r), text);
-  }
-  if (right_field && text_literal(l)) {
-    const std::string_view text = text_literal(l)->value().text;
-    return std::make_unique<FieldTextComparison>(op, right_field->field(), false, std::move(l), text);
-  }
+  if (left_field && text_literal(r))
+    return std::make_unique<TextTerms>(TextTerm{op, left_field->field(), true, std::string(text_literal(r)->value().text)});
+  if (right_field && text_literal(l))
+    return std::make_unique<TextTerms>(TextTerm{op, right_field->field(), false, std::string(text_literal(l)->value().text)});
   return std::make_unique<Comparison>(op, std::move(l), std::move(r));
 }
-NodePtr make_and(NodePtr l, NodePtr r) { return std::make_unique<And>(std::move(l), std::move(r)); }
-NodePtr make_or(NodePtr l, NodePtr r) { return std::make_unique<Or>(std::move(l), std::move(r)); }
+NodePtr make_and(NodePtr l, NodePtr r) {
+  auto* left = dynamic_cast<TextTerms*>(l.get());
+  auto* right = dynamic_cast<TextTerms*>(r.get());
+  if (left && right && left->and_with(*right)) return l;
+  return std::make_unique<And>(std::move(l), std::move(r));
+}
+NodePtr make_or(NodePtr l, NodePtr r) {
+  auto* left = dynamic_cast<TextTerms*>(l.get());
+  auto* right = dynamic_cast<TextTerms*>(r.get());
+  if (left && right) {
+    left->or_with(*right);
+    return l;
+  }
+  return std::make_unique<Or>(std::move(l), std::move(r));
+}
 NodePtr make_not(NodePtr operand) { return std::make_unique<Not>(std::move(operand)); }
 
 }  // namespace kelv::rt::expr
