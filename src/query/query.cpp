@@ -109,17 +109,27 @@ class Builder {
     app_.screen.say(c_.row, 23, text);
   }
 
-  // Each list starts on its first prompt.
-  int pick(const char* variable) {
+  // A pick list in its window: the prompts one per row from the row under the frame,
+  // the bar on the first; the chosen row, 0 on Esc.
+  struct ListWindow {
+    int top, left, bottom, right;
+    const char* hold;
+    const char* heading;  // on the top frame from heading_col, "" for none
+    int heading_col;
+    int prompt_col;
+    const char* variable;
+  };
+  template <class Choice, std::size_t N>
+  int pick(const ListWindow& w, const Choice (&choices)[N]) {
+    app_.ui.WINDOW(w.top, w.left, w.bottom, w.right, g_.shadow, g_.popcolor, w.hold);
+    if (*w.heading) app_.screen.say(w.top, w.heading_col, w.heading);
+    for (std::size_t i = 0; i < N; ++i) app_.menu.prompt(w.top + 1 + int(i), w.prompt_col, choices[i].prompt);
     int choice = 1;
-    return app_.menu.run(choice, "QUERY", variable);
+    return app_.menu.run(choice, "QUERY", w.variable);
   }
 
   const FieldChoice* choose_field() {
-    app_.ui.WINDOW(4, 4, 13, 21, g_.shadow, g_.popcolor, "qhold1");
-    app_.screen.say(4, 6, "< Field List >");
-    for (int i = 0; i < 8; ++i) app_.menu.prompt(5 + i, 5, kFields[i].prompt);
-    const int chosen = pick("FCHOICE");
+    const int chosen = pick({4, 4, 13, 21, "qhold1", "< Field List >", 6, 5, "FCHOICE"}, kFields);
     if (chosen == 0) return nullptr;
     const FieldChoice& f = kFields[chosen - 1];
     c_.field = f.field;
@@ -129,10 +139,7 @@ class Builder {
   }
 
   const OperatorChoice* choose_operator() {
-    app_.ui.WINDOW(4, 26, 12, 58, g_.shadow, g_.popcolor, "qhold2");
-    app_.screen.say(4, 35, "< Operators >");
-    for (int i = 0; i < 7; ++i) app_.menu.prompt(5 + i, 27, kOperators[i].prompt);
-    const int chosen = pick("OCHOICE");
+    const int chosen = pick({4, 26, 12, 58, "qhold2", "< Operators >", 35, 27, "OCHOICE"}, kOperators);
     if (chosen == 0) return nullptr;
     c_.op = kOperators[chosen - 1].op;
     return &kOperators[chosen - 1];
@@ -147,11 +154,7 @@ class Builder {
     if (c_.op != kEqualTo) c_.comp = rt::alltrim(c_.comp);
   }
 
-  int choose_connector() {
-    app_.ui.WINDOW(4, 63, 8, 75, g_.shadow, g_.popcolor, "qhold3");
-    for (int i = 0; i < 3; ++i) app_.menu.prompt(5 + i, 64, kConnectors[i].prompt);
-    return pick("ADDTOEXP");
-  }
+  int choose_connector() { return pick({4, 63, 8, 75, "qhold3", "", 0, 64, "ADDTOEXP"}, kConnectors); }
 
   // The finished filter to its caller; whether the builder goes on with a new query.
   bool run_filter() {
