@@ -43,6 +43,6 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 echo
 echo "$n frequency records; median of $runs runs; seconds"
 printf '%-40s %9s\n' "full pass, file order" "$pass" "full pass, index order 1" "$pass_indexed" "sqlite3 SELECT ... WHERE (less start)" "$lite"
-printf '%-40s %9s  x pass %s (<= 1.50; the median of each run's own ratio)  x sqlite3 %s (<= 0.50)\n' \
+printf '%-40s %9s  x pass %s (<= 1.50, median of per-run ratios)  x sqlite3 %s (<= 0.50)\n' \
   "query, 3 conditions, no match" "$query" "$per_run" "$(ratio "$query" "$lite")"
 printf '%-40s %9s ms  (<= 1.00)\n' "Next, 1 record in 1,000, average" "$step"

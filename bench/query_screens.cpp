@@ -4,9 +4,11 @@
 //   kelv_bench_query TABLE
 // Prints, in seconds: a full pass over the table in file order and in index order 1
 // (reading two fields of every record, as kelv_bench_scan does), and a three-condition
-// query that no record satisfies, from the Enter of its last value to "No Matches Found";
-// then Next through a query that admits 1 record in 1,000, in milliseconds per step.
+// query that no record satisfies, from the Enter of its last value to "No Matches Found"
+// (the file-order pass and the query: medians of five, taken in turns); then Next
+// through a query that admits 1 record in 1,000, in milliseconds per step.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -125,12 +127,21 @@ int main(int argc, char** argv) {
   try {
     Bench b(argv[1]);
     rt::WorkArea& area = b.area();
-    area.set_controlling(0);
-    const double file_order = full_pass(area);
     area.set_controlling(1);
     const double index_order = full_pass(area);
-    area.go_top();
-    const double query = no_match_query(b);
+    // The pass and the query in turns, five of each: the medians, so that a moment of
+    // load on the machine moves neither figure alone.
+    std::vector<double> passes, queries;
+    for (int i = 0; i < 5; ++i) {
+      area.set_controlling(0);
+      passes.push_back(full_pass(area));
+      area.set_controlling(1);
+      area.go_top();
+      queries.push_back(no_match_query(b));
+    }
+    std::sort(passes.begin(), passes.end());
+    std::sort(queries.begin(), queries.end());
+    const double file_order = passes[2], query = queries[2];
     std::printf("pass file order %.4f\n", file_order);
     std::printf("pass index order %.4f\n", index_order);
     std::printf("query no match %.4f\n", query);
