@@ -1,68 +1,11 @@
-// EDIT_FINDS: the match display and its record actions.
+// EDIT_FINDS: the match display of a keyed search.
+#include "records/match_display.hpp"
 #include "records/record_fields.hpp"
 #include "records/records.hpp"
-#include "runtime/keyboard/key_codes.hpp"
-#include "runtime/value/trim.hpp"
 
 namespace kelv::records {
 
 namespace {
-
-constexpr int kMessageRow = 20;
-constexpr const char* kNoMore = "No Additional Matches Found";
-
-void clear_message_line(ctx::App& app) { app.screen.clear(kMessageRow, 2, kMessageRow, 78); }
-
-void no_more_matches(ctx::App& app) {
-  refuse(app);
-  app.ui.CENTER(kMessageRow, kNoMore);
-}
-
-void draw_marks(ctx::App& app) {
-  const rt::WorkArea& area = app.areas.current();
-  app.screen.say(4, 2, area.deleted() ? "DELETED" : "       ");
-  app.screen.say(4, 71, rt::trim_view(field_bytes(area, "comments")).empty() ? "       " : "COMMENT");
-  const int print = area.field_index("print");
-  app.screen.say(5, 71, print >= 0 && area.logical(std::size_t(print)) ? "PRINT" : "     ");
-}
-
-int choose_action(ctx::App& app, int& e_choice) {
-  rt::Menu& bar = app.menu;
-  bar.prompt(18, 6, "Edit");
-  bar.prompt(18, 15, app.areas.current().deleted() ? "Recall" : "Delete");
-  bar.prompt(18, 26, "Next");
-  bar.prompt(18, 35, "Previous");
-  bar.prompt(18, 48, "Comment");
-  bar.prompt(18, 60, "List");
-  bar.prompt(18, 69, "Quit");
-  return bar.run(e_choice, "EDIT_FINDS", "E_CHOICE");
-}
-
-// The yes/no question of Delete and Recall; the record changes on Y only.
-void delete_or_recall(ctx::App& app, std::string& ans) {
-  rt::WorkArea& area = app.areas.current();
-  refuse(app);
-  const bool was_deleted = area.deleted();
-  if (!was_deleted) {
-    ans = "N";
-    app.screen.say(kMessageRow, 28, "Are You Sure (Y/N) ?  ");
-    app.reader.get(kMessageRow, 51, ans, "!", "ANS");
-  } else {
-    ans = "Y";
-    app.screen.say(kMessageRow, 26, "Recall This Record (Y/N) ? ");
-    app.reader.get(kMessageRow, 54, ans, "!", "ANS");
-  }
-  app.reader.read("EDIT_FINDS");
-  clear_message_line(app);
-  if (ans != "Y") return;
-  if (!was_deleted) {
-    area.delete_record();
-    app.screen.say(4, 2, "DELETED");
-  } else {
-    area.recall();
-    app.screen.say(4, 2, "       ");
-  }
-}
 
 // A step that finds no match goes back to the record shown, where the skip back would
 // land, without walking again past the records a filter passes over.
@@ -92,18 +35,6 @@ void previous_match(ctx::App& app, const std::string& field1, const std::string&
   }
 }
 
-// The comment editor with help switched off around it.
-void comment(ctx::App& app) {
-  if (field_bytes(app.areas.current(), "version") != "3.50") {
-    BADVERSION(app);
-    return;
-  }
-  const rt::HotKey help = app.keyboard.binding(rt::key::kF1);
-  app.keyboard.unbind(rt::key::kF1);
-  MEMO_EDIT(app);
-  if (app.g.help_found && help) app.keyboard.bind(rt::key::kF1, help);
-}
-
 }  // namespace
 
 void EDIT_FINDS(ctx::App& app, std::string& field1, std::string& field_1) {
@@ -112,30 +43,10 @@ void EDIT_FINDS(ctx::App& app, std::string& field1, std::string& field_1) {
   const ctx::PrivateFrame privates(
       app.vars, {{"FIELD1", &field1}, {"FIELD_1", &field_1}, {"E_CHOICE", &e_choice}, {"ANS", &ans}});
   app.g.helpword = "KELV";
-  app.ui.CLS(4, 1, 20, 78, app.g.menucolor);
-  DISP_FINDS(app);
-  rt::WorkArea& area = app.areas.current();
-  while (!area.eof()) {
-    draw_marks(app);
-    const int chosen = choose_action(app, e_choice);
-    if (chosen == 0) continue;
-    clear_message_line(app);
-    switch (chosen) {
-      case 1:
-        if (is_match(app, field1, field_1)) {
-          KELVSCRN(app);
-          DISP_FINDS(app);
-        }
-        break;
-      case 2: delete_or_recall(app, ans); break;
-      case 3: next_match(app, field1, field_1); break;
-      case 4: previous_match(app, field1, field_1); break;
-      case 5: comment(app); break;
-      case 6: toggle_print_mark(area); break;
-      case 7: return;
-      default: break;
-    }
-  }
+  run_match_display(app, "EDIT_FINDS", e_choice, ans,
+                    {.is_match = [&] { return is_match(app, field1, field_1); },
+                     .next = [&] { next_match(app, field1, field_1); },
+                     .previous = [&] { previous_match(app, field1, field_1); }});
 }
 
 }  // namespace kelv::records

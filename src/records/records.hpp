@@ -3,7 +3,6 @@
 // with its record actions, the record screen with its copies, the comment editor, the
 // browse and the merge of another file.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,11 +70,11 @@ void BROWSE(ctx::App& app, const std::string& udf);
 int DB_UDF(ctx::App& app, int dbmode, int fld);
 
 // The query builder's search: the first record, in the current order and under the
-// table's filter, for which FILT is true goes to `edit_query` (the query results) as
-// the current record, with the search kept for continuing it; else "No Matches Found".
+// table's filter, for which FILT is true goes to the query results (EDIT_QUERY) as the
+// current record, with the search kept for continuing it; else "No Matches Found".
 // Then FILT and the builder's working variables are reset and the keyboard buffer holds
 // one character 0.
-void VIEWER(ctx::App& app, const std::function<void()>& edit_query);
+void VIEWER(ctx::App& app);
 
 // Merge Another File: asks for a frequency file and adds all its records to the table
 // in work area A, converting earlier formats (comments of 3.00 and 3.30 into comment

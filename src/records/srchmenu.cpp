@@ -1,5 +1,6 @@
 // SRCHMENU: the search menu.
 #include "context/menu_loop.hpp"
+#include "query/query.hpp"
 #include "records/record_fields.hpp"
 #include "records/records.hpp"
 
@@ -47,8 +48,7 @@ void SRCHMENU(ctx::App& app) {
       app.areas.current().go_top();
       BROWSE(app, "db_udf");
     } else if (choice == 8) {
-      // Build A Query is not part of this program yet.
-      refuse(app);
+      query::QUERY(app, "Q U E R Y");
     }
     return ctx::MenuNext::Again;
   };

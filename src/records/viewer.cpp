@@ -1,4 +1,5 @@
 // VIEWER: the query's search for its first match.
+#include "query/query.hpp"
 #include "records/record_fields.hpp"
 #include "records/records.hpp"
 
@@ -25,13 +26,13 @@ void box(ctx::App& app, const std::string& text, const rt::Arg& delay) {
 
 }  // namespace
 
-void VIEWER(ctx::App& app, const std::function<void()>& edit_query) {
+void VIEWER(ctx::App& app) {
   ctx::Globals& g = app.g;
   rt::WorkArea& area = app.areas.current();
   clear_work_area(app);
   box(app, "Searching Through " + std::to_string(area.reccount()) + " Records", std::string());
   if (area.locate(g.filt, &app.vars)) {
-    edit_query();
+    query::EDIT_QUERY(app);
   } else {
     refuse(app);
     clear_work_area(app);

@@ -133,11 +133,14 @@ TEST_F(SearchTest, TheMenuPutsOrderOneBackAndItsTitleOnRowOne) {
   EXPECT_EQ(app.screen.save(3, 0, 21, 79), app.menu_state.fill_scrn) << "work area repainted";
 }
 
-TEST_F(SearchTest, BuildAQueryIsRefused) {
+TEST_F(SearchTest, BuildAQueryRunsTheQueryBuilderAndComesBack) {
   for (int i = 1; i < 8; ++i) t.terminal.type({kDown});
-  t.terminal.type({kEnter, kEsc});
+  t.terminal.type({kEnter, kEsc, kEsc});
   records::SRCHMENU(app);
-  EXPECT_EQ(low_tones(), 1);
+  EXPECT_TRUE(was_shown(1, "Q U E R Y"));
+  EXPECT_TRUE(was_shown(4, "< Field List >"));
+  EXPECT_NE(waited_on.back()[1].find("S E A R C H   M E N U"), std::string::npos) << "its own title again";
+  EXPECT_EQ(low_tones(), 0);
 }
 
 TEST_F(SearchTest, TheFilterSeesFieldSrchWhileTheSearchRuns) {

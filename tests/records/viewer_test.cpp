@@ -11,32 +11,37 @@ class ViewerTest : public RecordsTest {
                 {{"agency_nam", "ALPHA"}, {"city", "SALEM"}, {"group", "POLICE"}},
                 {{"agency_nam", "BRAVO"}, {"city", "BOSTON"}, {"group", "POLICE"}}});
   }
-  // VIEWER inside a frame of the query builder's variables; the agencies the results
-  // display was handed, the first and those Next would continue to.
-  std::vector<std::string> view(const std::string& filt) {
+  // VIEWER inside a frame of the query builder's variables, with `keys` for the results
+  // display; the agencies it showed.
+  std::vector<std::string> view(const std::string& filt, const std::string& keys) {
     std::string fld = "city", comp = "BOSTON", op = " = ";
-    double pass = 2, row = 18;
+    int pass = 2, row = 18;
     const ctx::PrivateFrame query(app.vars, {{"FIELD", &fld}, {"COMP", &comp}, {"OP", &op}, {"PASS", &pass}, {"ROW", &row}});
     app.g.filt = filt;
-    std::vector<std::string> seen;
-    records::VIEWER(app, [&] {
-      box_before_results = row_shows(10, "Searching Through 3 Records");
-      seen.push_back(this->field("agency_nam"));
-      while (area().continue_locate()) seen.push_back(this->field("agency_nam"));
-    });
+    t.terminal.type(keys);
+    waited_on.clear();
+    records::VIEWER(app);
     EXPECT_EQ(fld + comp + op, "") << "the builder's variables are emptied";
     EXPECT_EQ(pass, 0);
     EXPECT_EQ(row, 16);
     EXPECT_EQ(app.g.filt, "");
-    return seen;
+    return agencies_shown();
   }
-  bool box_before_results = false;
+  // Notes whether the "Searching Through" box stands while the search reads records.
+  void watch_for_the_box() {
+    area().set_filter([this](const rt::WorkArea&) {
+      box_while_searching |= row_shows(10, "Searching Through 3 Records");
+      return true;
+    });
+  }
+  bool box_while_searching = false;
 };
 
 TEST_F(ViewerTest, HandsTheFirstMatchInTheCurrentOrderToTheResults) {
   area().delete_record();  // deleted records are searched too
-  EXPECT_EQ(view("city='BOSTON'"), (std::vector<std::string>{"BRAVO", "CITY FIRE"}));
-  EXPECT_TRUE(box_before_results);
+  watch_for_the_box();
+  EXPECT_EQ(view("city='BOSTON'", "NQ"), (std::vector<std::string>{"BRAVO", "CITY FIRE"}));
+  EXPECT_TRUE(box_while_searching);
   EXPECT_EQ(low_tones(), 0);
   EXPECT_EQ(app.keyboard.inkey(), 0) << "one character 0 in the buffer";
 }
@@ -44,11 +49,11 @@ TEST_F(ViewerTest, HandsTheFirstMatchInTheCurrentOrderToTheResults) {
 TEST_F(ViewerTest, KeepsToATrackedGroupAndReportsNoMatch) {
   app.g.group_open = "FIRE";
   area().set_filter_text("group=group_open", &app.vars);
-  EXPECT_EQ(view("city='BOSTON'"), std::vector<std::string>{"CITY FIRE"});
-  t.terminal.type(" ");
-  EXPECT_TRUE(view("city='SALEM'").empty());
+  EXPECT_EQ(view("city='BOSTON'", "NQ"), std::vector<std::string>{"CITY FIRE"});
+  EXPECT_EQ(low_tones(), 1) << "Next found no further match in the group";
+  EXPECT_TRUE(view("city='SALEM'", " ").empty());
   EXPECT_TRUE(was_shown(10, "No Matches Found"));
-  EXPECT_EQ(low_tones(), 1);
+  EXPECT_EQ(low_tones(), 2);
   EXPECT_EQ(app.screen.row_text(10).find("No Matches"), std::string::npos) << "rows 4 to 20 cleared after";
 }
 

@@ -92,6 +92,9 @@ TEST(ExprFilter, ComparisonRulesOnRecords) {
       // .AND. binds more tightly than .OR.
       {"state == 'CA'.OR.state == 'NV'.AND.city = 'X'", record("", "", "RENO", "CA"), true},
       {"(state == 'CA'.OR.state == 'NV').AND.city = 'X'", record("", "", "RENO", "CA"), false},
+      {"state == 'CA'.AND.(city = 'X'.OR.city = 'R')", record("", "", "RENO", "CA"), true},
+      {"city = 'R'.AND.state == 'NV'.OR.city = 'R'.AND.state == 'CA'", record("", "", "RENO", "CA"), true},
+      {"city = 'R'.AND.state == 'NV'.OR.city = 'X'.AND.state == 'CA'", record("", "", "RENO", "CA"), false},
       {"agency_nam == 'COUNTY SHERIFF           '.AND.('FIRE' $ agency_nam).OR.state <> 'NV'",
        record("COUNTY SHERIFF", "", "", "NV"), false},
       {".NOT. city = 'B' .and. STATE = \"CA\"", record("", "", "RENO", "CA"), true},
@@ -99,6 +102,12 @@ TEST(ExprFilter, ComparisonRulesOnRecords) {
       {"print = .T.", record("", "", "", "", "", 'T'), true},
       {"agency_nam + frequency = 'A" + std::string(24, ' ') + "1'", record("A", "154", ""), true},
       {"1 + 2 = 3", record("", "", ""), true},
+      // A written text on the left of a field keeps its place.
+      {"'M' > city", record("", "", "BOSTON"), true},
+      {"'BOS' = city", record("", "", "BOSTON"), false},
+      {"'BOS' < city", record("", "", "BOSTON"), true},
+      {"city $ 'CITY OF BOSTON'", record("", "", "BOSTON"), false},
+      {"'BOSTON              ' == city", record("", "", "BOSTON"), true},
   };
   for (const Case& c : cases) EXPECT_EQ(holds(c.filter, c.rec), c.expected) << c.filter;
 }

@@ -124,6 +124,10 @@ class Parser {
         return make_literal(Value::of_logical(value));
       }
       case Token::Name: {
+        if (const std::optional<RecordText> field = scope_.record_text(spelling)) {
+          lex_.advance();
+          return make_record_text(*field);
+        }
         Accessor accessor = scope_.bind(spelling);
         if (!accessor) {
           ErrorInfo info;

@@ -1,5 +1,8 @@
 #include "runtime/expr/nodes.hpp"
 
+#include <string>
+#include <vector>
+
 #include "runtime/error/error.hpp"
 #include "runtime/expr/text_compare.hpp"
 
@@ -46,6 +49,7 @@ class Literal final : public Node {
     if (value_.type == Type::Text) value_.text = owned_;
   }
   Value eval() override { return value_; }
+  const Value& value() const { return value_; }
 
  private:
   Value value_;
@@ -59,6 +63,16 @@ class Name final : public Node {
 
  private:
   Accessor accessor_;
+};
+
+class RecordTextNode final : public Node {
+ public:
+  explicit RecordTextNode(RecordText field) : field_(field) {}
+  Value eval() override { return Value::of_text(field_.bytes()); }
+  const RecordText& field() const { return field_; }
+
+ private:
+  RecordText field_;
 };
 
 class Arithmetic final : public Node {
@@ -103,6 +117,25 @@ int three_way(T a, T b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// Whether the relation op holds for a three-way comparison result c.
+bool holds(Token op, int c) {
+  switch (op) {
+    case Token::Equal: case Token::Identical: return c == 0;
+    case Token::NotEqual: return c != 0;
+    case Token::Less: return c < 0;
+    case Token::Greater: return c > 0;
+    case Token::LessEqual: return c <= 0;
+    case Token::GreaterEqual: return c >= 0;
+    default: return false;
+  }
+}
+
+bool texts_hold(Token op, std::string_view left, std::string_view right) {
+  if (op == Token::Identical) return texts_identical(left, right);
+  if (op == Token::Contains) return text_contains(right, left);
+  return holds(op, compare_texts(left, right));
+}
+
 class Comparison final : public Node {
  public:
   Comparison(Token op, NodePtr l, NodePtr r) : op_(op), left_(std::move(l)), right_(std::move(r)) {}
@@ -110,34 +143,69 @@ class Comparison final : public Node {
     const Value l = left_->eval();
     const Value r = right_->eval();
     if (l.type != r.type) type_error(op_, l.type, r.type);
-    if (l.type == Type::Text) {
-      if (op_ == Token::Identical) return Value::of_logical(texts_identical(l.text, r.text));
-      if (op_ == Token::Contains) return Value::of_logical(text_contains(r.text, l.text));
-      return Value::of_logical(holds(compare_texts(l.text, r.text)));
-    }
+    if (l.type == Type::Text) return Value::of_logical(texts_hold(op_, l.text, r.text));
     if (op_ == Token::Contains) type_error(op_, l.type, r.type);
-    if (l.type == Type::Number) return Value::of_logical(holds(three_way(l.number, r.number)));
+    if (l.type == Type::Number) return Value::of_logical(holds(op_, three_way(l.number, r.number)));
     if (op_ != Token::Equal && op_ != Token::Identical && op_ != Token::NotEqual)
       type_error(op_, l.type, r.type);
-    return Value::of_logical(holds(l.logical == r.logical ? 0 : 1));
+    return Value::of_logical(holds(op_, l.logical == r.logical ? 0 : 1));
   }
 
  private:
-  bool holds(int c) const {
-    switch (op_) {
-      case Token::Equal: case Token::Identical: return c == 0;
-      case Token::NotEqual: return c != 0;
-      case Token::Less: return c < 0;
-      case Token::Greater: return c > 0;
-      case Token::LessEqual: return c <= 0;
-      case Token::GreaterEqual: return c >= 0;
-      default: return false;
-    }
-  }
-
   Token op_;
   NodePtr left_, right_;
 };
+
+// A text field against a written text (the field on the left, or on the right of "$"
+// and the like): the same result as Comparison, straight from the record's bytes.
+struct TextTerm {
+  Token op;
+  RecordText field;
+  bool field_left;
+  std::string text;
+  bool holds() const {
+    const std::string_view bytes = field.bytes();
+    return field_left ? texts_hold(op, bytes, text) : texts_hold(op, text, bytes);
+  }
+};
+
+// Terms joined by .AND. within a group and groups joined by .OR., evaluated in a loop
+// rather than down a tree: a filter of the query builder costs no call per condition.
+// Terms raise no error, so the grouping changes no result.
+class TextTerms final : public Node {
+ public:
+  explicit TextTerms(TextTerm term) : any_of_{{std::move(term)}} {}
+  Value eval() override {
+    for (const std::vector<TextTerm>& all : any_of_) {
+      bool held = true;
+      for (const TextTerm& t : all)
+        if (!t.holds()) {
+          held = false;
+          break;
+        }
+      if (held) return Value::of_logical(true);
+    }
+    return Value::of_logical(false);
+  }
+  // this .AND. other, when both are one group.
+  bool and_with(TextTerms& other) {
+    if (any_of_.size() != 1 || other.any_of_.size() != 1) return false;
+    for (TextTerm& t : other.any_of_[0]) any_of_[0].push_back(std::move(t));
+    return true;
+  }
+  // this .OR. other.
+  void or_with(TextTerms& other) {
+    for (std::vector<TextTerm>& all : other.any_of_) any_of_.push_back(std::move(all));
+  }
+
+ private:
+  std::vector<std::vector<TextTerm>> any_of_;
+};
+
+const Literal* text_literal(const NodePtr& node) {
+  const auto* literal = dynamic_cast<const Literal*>(node.get());
+  return literal && literal->value().type == Type::Text ? literal : nullptr;
+}
 
 class And final : public Node {
  public:
@@ -180,11 +248,31 @@ NodePtr make_arithmetic(Token op, NodePtr l, NodePtr r) {
   return std::make_unique<Arithmetic>(op, std::move(l), std::move(r));
 }
 NodePtr make_negate(NodePtr operand) { return std::make_unique<Negate>(std::move(operand)); }
+NodePtr make_record_text(RecordText field) { return std::make_unique<RecordTextNode>(field); }
 NodePtr make_comparison(Token op, NodePtr l, NodePtr r) {
+  const auto* left_field = dynamic_cast<const RecordTextNode*>(l.get());
+  const auto* right_field = dynamic_cast<const RecordTextNode*>(r.get());
+  if (left_field && text_literal(r))
+    return std::make_unique<TextTerms>(TextTerm{op, left_field->field(), true, std::string(text_literal(r)->value().text)});
+  if (right_field && text_literal(l))
+    return std::make_unique<TextTerms>(TextTerm{op, right_field->field(), false, std::string(text_literal(l)->value().text)});
   return std::make_unique<Comparison>(op, std::move(l), std::move(r));
 }
-NodePtr make_and(NodePtr l, NodePtr r) { return std::make_unique<And>(std::move(l), std::move(r)); }
-NodePtr make_or(NodePtr l, NodePtr r) { return std::make_unique<Or>(std::move(l), std::move(r)); }
+NodePtr make_and(NodePtr l, NodePtr r) {
+  auto* left = dynamic_cast<TextTerms*>(l.get());
+  auto* right = dynamic_cast<TextTerms*>(r.get());
+  if (left && right && left->and_with(*right)) return l;
+  return std::make_unique<And>(std::move(l), std::move(r));
+}
+NodePtr make_or(NodePtr l, NodePtr r) {
+  auto* left = dynamic_cast<TextTerms*>(l.get());
+  auto* right = dynamic_cast<TextTerms*>(r.get());
+  if (left && right) {
+    left->or_with(*right);
+    return l;
+  }
+  return std::make_unique<Or>(std::move(l), std::move(r));
+}
 NodePtr make_not(NodePtr operand) { return std::make_unique<Not>(std::move(operand)); }
 
 }  // namespace kelv::rt::expr

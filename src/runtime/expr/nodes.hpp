@@ -26,11 +26,15 @@ using NodePtr = std::unique_ptr<Node>;
 NodePtr make_literal(Value value, std::string owned_text = {});
 // A name bound through the caller's scope.
 NodePtr make_name(Accessor accessor);
+// A text field read straight from the record.
+NodePtr make_record_text(RecordText field);
 // Joins texts or adds numbers (+), subtracts numbers (-).
 NodePtr make_arithmetic(Token op, NodePtr left, NodePtr right);
 // Negates a number.
 NodePtr make_negate(NodePtr operand);
-// One of = == <> < > <= >= $ between two operands of the same type.
+// One of = == <> < > <= >= $ between two operands of the same type. A text field against
+// a text written in the expression (field op 'text', or 'text' $ field), the filters the
+// query builder writes, compares the record's bytes without building values.
 NodePtr make_comparison(Token op, NodePtr left, NodePtr right);
 NodePtr make_and(NodePtr left, NodePtr right);
 NodePtr make_or(NodePtr left, NodePtr right);

@@ -34,6 +34,14 @@ bool to_logical(std::string_view text) {
 
 }  // namespace
 
+std::optional<RecordText> RecordScope::record_text(std::string_view name) {
+  for (const FieldSlot& f : fields_)
+    if (same_name(f.name, name))
+      return f.type == 'N' || f.type == 'F' || f.type == 'L' ? std::nullopt
+                                                              : std::optional<RecordText>({&record_, f.offset, f.width});
+  return std::nullopt;
+}
+
 RecordScope::RecordScope(std::vector<FieldSlot> fields, Scope* variables)
     : fields_(std::move(fields)), variables_(variables) {}
 

@@ -33,6 +33,7 @@ class RecordScope final : public Scope {
   std::string_view record() const { return record_; }
 
   Accessor bind(std::string_view name) override;
+  std::optional<RecordText> record_text(std::string_view name) override;
   const std::vector<FieldSlot>& fields() const { return fields_; }
 
  private:

@@ -15,7 +15,8 @@ int compare_texts(std::string_view left, std::string_view right);
 
 // "==": same length and same characters.
 inline bool texts_identical(std::string_view left, std::string_view right) {
-  return left == right;
+  // Most records differ in the first character: no call for them.
+  return left.size() == right.size() && (left.empty() || (left[0] == right[0] && left == right));
 }
 
 // "$": whether needle occurs anywhere in haystack.

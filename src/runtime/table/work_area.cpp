@@ -207,6 +207,12 @@ void WorkArea::set_order(RecordOrder* order) {
   if (!eof_ && recno_ >= 1) order_->position_at(recno_);
 }
 
+void WorkArea::drop_locate() {
+  if (!locate_) return;
+  remove_observer(&locate_->observer());
+  locate_.reset();
+}
+
 void WorkArea::drop_expression_filter() {
   if (!expression_filter_) return;
   remove_observer(&expression_filter_->observer());
@@ -316,15 +322,35 @@ std::string_view WorkArea::key(std::size_t n) const {
 }
 
 bool WorkArea::locate_from_here() {
-  for (; !eof_; skip(1))
-    if (locate_->test(current())) return found_ = true;
-  return found_ = false;
+  if (eof_) return found_ = false;
+  if (locate_->passes(recno_, current())) return found_ = true;
+  return found_ = next_located();
+}
+
+bool WorkArea::next_located() {
+  // Where the condition's bitmap answers, a rejected record is passed over by its number,
+  // never read, and a condition that no record satisfies ends the search at once.
+  if (locate_->next_in_file_order(0, true) == RecNo{0}) {
+    stand_at_eof();
+    return false;
+  }
+  for (RecNo rec = order_->next(); rec != 0; rec = order_->next()) {
+    const std::optional<bool> known = locate_->known(rec);
+    if (known && !*known) continue;
+    load(rec);
+    if (passes() && (known || locate_->test(current()))) return true;
+  }
+  stand_at_eof();
+  return false;
 }
 
 bool WorkArea::locate(std::string_view condition, expr::Scope* variables, std::source_location where) {
   bool result = false;
   reported(where, [&] { result = [&]() -> bool {
-    locate_ = std::make_unique<RecordCondition>(condition, field_slots(table()), variables);
+    auto parsed = std::make_unique<ExpressionFilter>(table(), condition, variables);
+    drop_locate();
+    locate_ = std::move(parsed);
+    add_observer(&locate_->observer());
     go_top();
     return locate_from_here();
   }(); });
@@ -339,8 +365,8 @@ bool WorkArea::continue_locate(std::source_location where) {
       raise({.kind = ErrorKind::Database, .description = "CONTINUE without LOCATE", .operation = "CONTINUE",
              .values = {std::string(1, letter_)}});
     if (eof_) return found_ = false;
-    skip(1);
-    return locate_from_here();
+    bof_ = false;
+    return found_ = next_located();
   }(); });
   return result;
 }

@@ -188,6 +188,10 @@ class WorkArea {
   void set_deleted(bool deleted, std::source_location where);
   // From the current record on: the first the locate condition accepts.
   bool locate_from_here();
+  // After the current record: the next one the filter passes and the locate condition
+  // accepts; at EOF when there is none.
+  bool next_located();
+  void drop_locate();
   // Runs op as one operation called from `where` (see ErrorCallout::run).
   template <class Op>
   bool reported(std::source_location where, Op&& op) {
@@ -203,7 +207,7 @@ class WorkArea {
   std::unique_ptr<AreaIndexes> indexes_;
   std::size_t controlling_ = 0;
   std::unique_ptr<ExpressionFilter> expression_filter_;
-  std::unique_ptr<RecordCondition> locate_;
+  std::unique_ptr<ExpressionFilter> locate_;
   bool found_ = false;
   RecordOrder* order_ = nullptr;
   RecordFilter filter_;
