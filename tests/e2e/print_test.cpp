@@ -1,5 +1,5 @@
 // The built program's Print Menu in a real terminal: a list to disk compared row by row
-// with the layout, the expanded form, Tagged Only and its marks, and the printer of
+// with the layout, the expanded form, a query list, Tagged Only and its marks, and the printer of
 // KELV_PRINTER not ready, then ready, and failing mid-list.
 #include <gtest/gtest.h>
 
@@ -144,6 +144,31 @@ TEST_F(PrintE2eTest, TaggedRecordsKeepTheirMarksAfterQAndLoseThemOnceListed) {
   leave();
   EXPECT_EQ(read(folder.file("KELVLIST.TXT")), condensed_bytes({rs[1], rs[3]}, "Tagged Records"));
   EXPECT_EQ(marks(), (std::vector<std::string>{"F", "F", "F", "F"}));
+}
+
+TEST_F(PrintE2eTest, QueryListTakesTheFiltersRecords) {
+  const std::vector<ListedRecord> rs = records(5);
+  start("");
+  tmux.keys(repeat("Down ", 6) + "Enter");
+  ASSERT_TRUE(tmux.shows("< Field List >")) << tmux.screen();
+  EXPECT_NE(tmux.row(1).find("P R I N T   Q U E R Y"), std::string::npos) << tmux.row(1);
+  tmux.keys("Down Down Down Enter");  // City
+  ASSERT_TRUE(tmux.shows("< Operators >")) << tmux.screen();
+  tmux.keys("Down Down Down Enter");  // GREATER THAN
+  ASSERT_TRUE(tmux.shows("Enter Value To Compare -> ")) << tmux.screen();
+  type("CITY 003");
+  tmux.keys("Enter");
+  ASSERT_TRUE(tmux.shows("   DONE    ")) << tmux.screen();
+  tmux.keys("Down Down Enter");
+  ASSERT_TRUE(tmux.shows("Press (C) For A Condensed List")) << tmux.screen();
+  type("C");
+  tmux.keys("Enter");
+  ASSERT_TRUE(tmux.shows("Press (P) To Print, (D) To Disk, or (Q) To Quit")) << tmux.screen();
+  type("D");
+  tmux.keys("Enter");
+  ASSERT_TRUE(back_in_the_menu()) << tmux.screen();
+  EXPECT_EQ(read(folder.file("KELVLIST.TXT")), condensed_bytes({rs[3], rs[4]}, "Listing By Query"));
+  leave();
 }
 
 TEST_F(PrintE2eTest, APrinterNotReadyThenReady) {

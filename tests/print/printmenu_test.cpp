@@ -116,6 +116,28 @@ TEST_F(PrintMenuTest, NoTagsFoundWhereTheTrackedGroupHasNone) {
   EXPECT_FALSE(exists("KELVLIST.TXT"));
 }
 
+TEST_F(PrintMenuTest, BuildAQueryListListsTheFiltersRecordsOnly) {
+  open_table(numbered(5));
+  // City, GREATER THAN, "CITY 003", DONE.
+  std::vector<int> keys(6, kDown);
+  keys.push_back(kEnter);
+  for (int list_row : {4, 4}) {
+    keys.insert(keys.end(), std::size_t(list_row - 1), kDown);
+    keys.push_back(kEnter);
+  }
+  for (char c : std::string("CITY 003")) keys.push_back(c);
+  keys.insert(keys.end(), {kEnter, kDown, kDown, kEnter});
+  t.terminal.type(keys);
+  choose('C', 'D');
+  menu();
+  EXPECT_TRUE(was_shown(1, "P R I N T   Q U E R Y"));
+  EXPECT_EQ(app.g.kount, 2);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"AGENCY 004", "AGENCY 005"}));
+  EXPECT_EQ(rt::alltrim(pages_of(list_file())[0][5]), "Listing By Query");
+  EXPECT_FALSE(app.g.prnquery);
+  EXPECT_EQ(app.g.filt, "");
+}
+
 TEST_F(PrintMenuTest, MarkPrnCountsTheQuerysRecordsInTheTrackedGroup) {
   open_table(numbered(12));
   app.g.filt = "agency_nam='AGENCY 00'";

@@ -153,7 +153,7 @@ TEST_F(QueryTest, EscInEachListLeavesTheQueryAndDiscardsItsConditions) {
 TEST_F(QueryTest, FromThePrintMenuOneFilterRunsWithoutTheResultsDisplay) {
   app.g.prnquery = true;
   // No record counted: the low tone and "No Matches Found", then the query ends.
-  std::vector<int> keys = keys_of({{kCity, kEqual, "BOSTON", kDone}});
+  std::vector<int> keys = keys_of({{kCity, kEqual, "SALEM", kDone}});
   keys.push_back(' ');
   query(keys, "P R I N T   Q U E R Y");
   EXPECT_TRUE(was_shown(1, "P R I N T   Q U E R Y"));
@@ -162,12 +162,15 @@ TEST_F(QueryTest, FromThePrintMenuOneFilterRunsWithoutTheResultsDisplay) {
   EXPECT_FALSE(ever_shown("Agency/Usage"));
   EXPECT_EQ(app.g.filt, "");
 
-  // Records counted: the work area repainted for the list, and no tone.
-  app.vars.declare("KOUNT", rt::Value::number(2));
+  // A record counted: the list is asked for at once, and no tone.
   app.sound.forget();
-  query(keys_of({{kCity, kEqual, "BOSTON", kDone}}), "P R I N T   Q U E R Y");
+  keys = keys_of({{kCity, kEqual, "BOSTON", kDone}});
+  keys.insert(keys.end(), {'C', kEnter, 'Q', kEnter});
+  query(keys, "P R I N T   Q U E R Y");
   EXPECT_EQ(low_tones(), 0);
-  EXPECT_EQ(app.screen.save(3, 0, 21, 79), app.menu_state.fill_scrn) << "rows 3 to 21 from FILL_SCRN";
+  EXPECT_TRUE(ever_shown("Press (C) For A Condensed List or (E) For An Expanded List :"));
+  EXPECT_FALSE(ever_shown("Agency/Usage"));
+  EXPECT_EQ(app.g.filt, "");
 }
 
 }  // namespace
