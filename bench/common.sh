@@ -1,7 +1,7 @@
 # Sourced by the bench scripts once they set root and targets: a release build of
 # kelvtool, the generator and the targets in build-bench/ (BUILD= to change), a work
 # folder that goes when the script ends, N (default 1,000,000) generated frequency
-# records in freq.txt there, and median_seconds over RUNS (default 3) runs.
+# records in freq.txt there, and median_seconds and paired over RUNS (default 3) runs.
 build=${BUILD:-$root/build-bench}
 n=${N:-1000000}
 runs=${RUNS:-3}
@@ -17,15 +17,45 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$bin/kelv_bench_generate" "$n" freq.txt
 
+# run_nanoseconds COMMAND: one timed run, its output thrown away.
+run_nanoseconds() {
+  local start end
+  start=$(date +%s%N)
+  eval "$1" >/dev/null
+  end=$(date +%s%N)
+  echo $((end - start))
+}
+
+# median WORD...: the median of numbers, the lower middle one for an even count.
+median() {
+  printf '%s\n' "$@" | sort -g | awk -v r="$#" 'NR == int((r + 1) / 2) { print }'
+}
+
 # median_seconds PREPARE COMMAND: runs PREPARE (untimed) then COMMAND, $runs times.
 median_seconds() {
-  local prepare=$1 command=$2 times=() start end
+  local prepare=$1 command=$2 times=()
   for ((i = 0; i < runs; i++)); do
     eval "$prepare"
-    start=$(date +%s%N)
-    eval "$command" >/dev/null
-    end=$(date +%s%N)
-    times+=($((end - start)))
+    times+=("$(run_nanoseconds "$command")")
   done
-  printf '%s\n' "${times[@]}" | sort -n | awk -v r="$runs" 'NR == int((r + 1) / 2) { printf "%.3f", $1 / 1e9 }'
+  awk -v t="$(median "${times[@]}")" 'BEGIN { printf "%.3f", t / 1e9 }'
+}
+
+# paired PREPARE_A COMMAND_A PREPARE_B COMMAND_B: the two in turn, A B A B ..., $runs
+# pairs, each after its PREPARE (untimed). Prints "seconds_a seconds_b ratio": the
+# medians of each and the median of the pair-by-pair ratio A/B, which holds when the
+# machine's speed drifts during the run.
+paired() {
+  local a b times_a=() times_b=() ratios=()
+  for ((i = 0; i < runs; i++)); do
+    eval "$1"
+    a=$(run_nanoseconds "$2")
+    eval "$3"
+    b=$(run_nanoseconds "$4")
+    times_a+=("$a")
+    times_b+=("$b")
+    ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.6f", (b > 0 ? a / b : 0) }')")
+  done
+  awk -v a="$(median "${times_a[@]}")" -v b="$(median "${times_b[@]}")" -v r="$(median "${ratios[@]}")" \
+    'BEGIN { printf "%.3f %.3f %.4f\n", a / 1e9, b / 1e9, r }'
 }

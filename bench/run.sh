@@ -17,12 +17,14 @@ CREATE TABLE f(agency_nam TEXT, frequency TEXT, callsign TEXT, city TEXT, county
 .import --csv freq.txt f
 SQL
 
-ours_import=$(median_seconds 'rm -f t.mdf' "'$tool' import freq.txt t.mdf")
-lite_import=$(median_seconds 'rm -f t.db' "sqlite3 t.db <schema.sql")
-ours_export=$(median_seconds 'rm -f out.txt' "'$tool' export t.mdf out.txt")
-lite_export=$(median_seconds 'rm -f out.csv' "sqlite3 -csv t.db 'SELECT * FROM f' >out.csv")
-ours_scan=$(median_seconds 'cat t.mdf >/dev/null' "'$bin/kelv_bench_scan' t.mdf")
-cache_read=$(median_seconds 'cat t.mdf >/dev/null' "cat t.mdf")
+# Each comparison runs ours and the other in turn (paired, common.sh): its ratio is the
+# median of the pairs' ratios.
+read -r ours_import lite_import r_import < <(paired 'rm -f t.mdf' "'$tool' import freq.txt t.mdf" \
+  'rm -f t.db' "sqlite3 t.db <schema.sql")
+read -r ours_export lite_export r_export < <(paired 'rm -f out.txt' "'$tool' export t.mdf out.txt" \
+  'rm -f out.csv' "sqlite3 -csv t.db 'SELECT * FROM f' >out.csv")
+read -r ours_scan cache_read r_scan < <(paired 'cat t.mdf >/dev/null' "'$bin/kelv_bench_scan' t.mdf" \
+  'cat t.mdf >/dev/null' "cat t.mdf")
 ours_pack=$(median_seconds "cp t.mdf p.mdf && '$bin/kelv_bench_mark' p.mdf 10" "'$tool' pack p.mdf")
 
 # median_value PREPARE COMMAND: like median_seconds, for a COMMAND that prints its own
@@ -46,8 +48,8 @@ CREATE INDEX i5 ON f("group", agency_nam, frequency);
 CREATE INDEX i6 ON f(position);
 SQL
 with_position="cp t.db ti.db && sqlite3 ti.db \"ALTER TABLE f ADD COLUMN position TEXT DEFAULT ''\""
-ours_build=$(median_seconds 'rm -f t[A-F].IDX' "'$tool' reindex t.mdf")
-lite_build=$(median_seconds "$with_position" "sqlite3 ti.db <indexes.sql")
+read -r ours_build lite_build r_build < <(paired 'rm -f t[A-F].IDX' "'$tool' reindex t.mdf" \
+  "$with_position" "sqlite3 ti.db <indexes.sql")
 ours_peak=$( { /usr/bin/time -f '%M' "$tool" reindex t.mdf >/dev/null; } 2>&1 | tail -n 1)
 eval "$with_position"
 lite_peak=$( { /usr/bin/time -f '%M' sqlite3 ti.db <indexes.sql >/dev/null; } 2>&1 | tail -n 1)
@@ -68,8 +70,8 @@ ours_skip=$(median_value '' "'$bin/kelv_bench_indexed' t.mdf skip")
 lite_skip=$(median_seconds '' "sqlite3 ti.db 'SELECT sum(length(city)) FROM (SELECT city FROM f INDEXED BY i1 ORDER BY agency_nam, frequency)'")
 
 # Three conditions over every record; ours lists the passing records in order 1.
-ours_filter=$(median_seconds '' "'$tool' query t.mdf 'state=\"MA\" .and. group=\"FIRE\" .and. city<>\"Milford\"'")
-lite_filter=$(median_seconds '' "sqlite3 t.db \"SELECT rowid FROM f WHERE substr(state, 1, 2) = 'MA' AND substr(\\\"group\\\", 1, 4) = 'FIRE' AND substr(city, 1, 7) <> 'Milford'\"")
+read -r ours_filter lite_filter r_filter < <(paired '' "'$tool' query t.mdf 'state=\"MA\" .and. group=\"FIRE\" .and. city<>\"Milford\"'" \
+  '' "sqlite3 t.db \"SELECT rowid FROM f WHERE substr(state, 1, 2) = 'MA' AND substr(\\\"group\\\", 1, 4) = 'FIRE' AND substr(city, 1, 7) <> 'Milford'\"")
 
 # 1,000 records, each replaced on its own with all six indexes kept current.
 updates=1000
@@ -89,10 +91,9 @@ sleep 2
 "$tool" seek t.mdf 1 '~' >/dev/null
 ours_open=$(median_seconds '' "'$tool' seek t.mdf 1 '~'")
 one_prefix=$(head -n 1 freq.txt | cut -d '"' -f 2)
-ours_seek_one=$(median_seconds '' "'$tool' seek t.mdf 1 '$one_prefix'")
-lite_seek_one=$(median_seconds '' "sqlite3 ti.db \"SELECT rowid FROM f WHERE agency_nam = '$one_prefix' ORDER BY agency_nam, frequency\"")
-ours_check=$(median_seconds '' "'$tool' check t.mdf")
-index_read=$(median_seconds '' "cat t[A-F].IDX")
+read -r ours_seek_one lite_seek_one r_seek_one < <(paired '' "'$tool' seek t.mdf 1 '$one_prefix'" \
+  '' "sqlite3 ti.db \"SELECT rowid FROM f WHERE agency_nam = '$one_prefix' ORDER BY agency_nam, frequency\"")
+read -r ours_check index_read r_check < <(paired '' "'$tool' check t.mdf" '' "cat t[A-F].IDX")
 
 # Queries in order 1: ours against SQLite's faster of a plain table and one with the
 # six indexes.
@@ -100,16 +101,19 @@ query_3='state="MA" .and. (group="FIRE" .or. group="EMS" .or. group="HAM")'
 where_3="state = 'MA' AND [group] IN ('FIRE', 'EMS', 'HAM')"
 query_89='frequency<>"1"'
 where_89="substr(frequency, 1, 1) <> '1'"
-lite_ordered() {
-  local a b
-  a=$(median_seconds '' "sqlite3 t.db \"SELECT rowid FROM f WHERE $1 ORDER BY agency_nam, frequency\"")
-  b=$(median_seconds '' "sqlite3 ti.db \"SELECT rowid FROM f WHERE $1 ORDER BY agency_nam, frequency\"")
-  awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f", (a < b ? a : b) }'
+# ordered_pairs FILTER WHERE: "ours best ratio", ours paired with each SQLite table in
+# turn; the ratio over the faster is the larger of the two.
+ordered_pairs() {
+  local ours plain r_plain indexed r_indexed
+  read -r ours plain r_plain < <(paired '' "'$tool' query t.mdf '$1'" \
+    '' "sqlite3 t.db \"SELECT rowid FROM f WHERE $2 ORDER BY agency_nam, frequency\"")
+  read -r _ indexed r_indexed < <(paired '' "'$tool' query t.mdf '$1'" \
+    '' "sqlite3 ti.db \"SELECT rowid FROM f WHERE $2 ORDER BY agency_nam, frequency\"")
+  awk -v o="$ours" -v a="$plain" -v ra="$r_plain" -v b="$indexed" -v rb="$r_indexed" \
+    'BEGIN { printf "%s %.3f %.4f\n", o, (a < b ? a : b), (ra > rb ? ra : rb) }'
 }
-ours_q3=$(median_seconds '' "'$tool' query t.mdf '$query_3'")
-lite_q3=$(lite_ordered "$where_3")
-ours_q89=$(median_seconds '' "'$tool' query t.mdf '$query_89'")
-lite_q89=$(lite_ordered "$where_89")
+read -r ours_q3 lite_q3 r_q3 < <(ordered_pairs "$query_3" "$where_3")
+read -r ours_q89 lite_q89 r_q89 < <(ordered_pairs "$query_89" "$where_89")
 ours_q89_peak=$( { /usr/bin/time -f '%M' "$tool" query t.mdf "$query_89" >/dev/null; } 2>&1 | tail -n 1)
 passing_3=$("$tool" query t.mdf "$query_3" | wc -l)
 passing_89=$("$tool" query t.mdf "$query_89" | wc -l)
@@ -140,37 +144,41 @@ make_folder large freq.txt
 sleep 2
 "$tool" seek small/KELV.MDF 1 '~' >/dev/null
 "$tool" seek large/KELV.MDF 1 '~' >/dev/null
-median_startup() {
-  local times=()
-  for ((i = 0; i < runs; i++)); do times+=("$(startup_seconds "$1")"); done
-  printf '%s\n' "${times[@]}" | sort -n | awk -v r="$runs" 'NR == int((r + 1) / 2) { print }'
-}
-startup_small=$(median_startup small)
-startup_large=$(median_startup large)
+# The two folders in turn; the difference is the median of the pairs' differences.
+small_times=() large_times=() more_times=()
+for ((i = 0; i < runs; i++)); do
+  small_times+=("$(startup_seconds small)")
+  large_times+=("$(startup_seconds large)")
+  more_times+=("$(awk -v a="${large_times[-1]}" -v b="${small_times[-1]}" 'BEGIN { printf "%.3f", a - b }')")
+done
+startup_small=$(median "${small_times[@]}")
+startup_large=$(median "${large_times[@]}")
+startup_more=$(median "${more_times[@]}")
 
 percent() { awk -v k="$1" -v n="$n" 'BEGIN { printf "%.1f%%", k * 100 / n }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+shown() { awk -v r="$1" 'BEGIN { printf "%.2f", r }'; }
 size=$(stat -c %s t.mdf)
-echo "$n frequency records, table $((size / 1048576)) MiB; median of $runs runs; seconds"
+echo "$n frequency records, table $((size / 1048576)) MiB; median of $runs runs (ratios: of $runs interleaved pairs); seconds"
 printf '%-26s %9s %-18s %9s %7s  %s\n' operation ours against seconds ratio target
-printf '%-26s %9s %-18s %9s %7s  %s\n' "import from text" "$ours_import" "sqlite3 .import" "$lite_import" "$(ratio "$ours_import" "$lite_import")" "<= 0.50"
-printf '%-26s %9s %-18s %9s %7s  %s\n' "export to text" "$ours_export" "sqlite3 -csv" "$lite_export" "$(ratio "$ours_export" "$lite_export")" "<= 0.50"
-printf '%-26s %9s %-18s %9s %7s  %s\n' "full pass, two fields" "$ours_scan" "cat (page cache)" "$cache_read" "$(ratio "$ours_scan" "$cache_read")" "<= 2.00"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "import from text" "$ours_import" "sqlite3 .import" "$lite_import" "$(shown "$r_import")" "<= 0.50"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "export to text" "$ours_export" "sqlite3 -csv" "$lite_export" "$(shown "$r_export")" "<= 0.50"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "full pass, two fields" "$ours_scan" "cat (page cache)" "$cache_read" "$(shown "$r_scan")" "<= 2.00"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "pack, 10% deleted" "$ours_pack" "-" "-" "-" "-"
 
 per_us() { awk -v t="$1" -v k="$2" 'BEGIN { printf "%.2f", t * 1e6 / k }'; }
 lite_update=$(awk -v a="$lite_update_all" -v b="$lite_update_base" 'BEGIN { printf "%.6f", (a > b ? a - b : 0) }')
-printf '%-26s %9s %-18s %9s %7s  %s\n' "build six indexes" "$ours_build" "CREATE INDEX x6" "$lite_build" "$(ratio "$ours_build" "$lite_build")" "<= 0.30"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "build six indexes" "$ours_build" "CREATE INDEX x6" "$lite_build" "$(shown "$r_build")" "<= 0.30"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "seek, us each ($seeks)" "$(per_us "$ours_seek" "$seeks")" "prefix lookup" "$(per_us "$lite_seek" "$seeks")" "$(ratio "$ours_seek" "$lite_seek")" "<= 1.00, < 2 us"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "skip all, index order" "$(printf '%.3f' "$ours_skip")" "ORDER BY (index)" "$lite_skip" "$(ratio "$ours_skip" "$lite_skip")" "-"
-printf '%-26s %9s %-18s %9s %7s  %s\n' "filter, 3 conditions, $(percent "$passing_f")" "$ours_filter" "WHERE scan" "$lite_filter" "$(ratio "$ours_filter" "$lite_filter")" "<= 0.40"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "filter, 3 conditions, $(percent "$passing_f")" "$ours_filter" "WHERE scan" "$lite_filter" "$(shown "$r_filter")" "<= 0.40"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "open, six indexes" "$ours_open" "-" "-" "-" "<= 0.05 (1M), 0.2 (5M)"
-printf '%-26s %9s %-18s %9s %7s  %s\n' "kelvtool seek, one agency" "$ours_seek_one" "WHERE = ORDER BY" "$lite_seek_one" "$(ratio "$ours_seek_one" "$lite_seek_one")" "<= 0.02 s at 5M"
-printf '%-26s %9s %-18s %9s %7s  %s\n' "check six indexes" "$ours_check" "cat index files" "$index_read" "$(ratio "$ours_check" "$index_read")" "<= 3.00"
-printf '%-26s %9s %-18s %9s %7s  %s\n' "query order 1, $(percent "$passing_3")" "$ours_q3" "ORDER BY (best)" "$lite_q3" "$(ratio "$ours_q3" "$lite_q3")" "<= 0.50"
-printf '%-26s %9s %-18s %9s %7s  %s\n' "query order 1, $(percent "$passing_89")" "$ours_q89" "ORDER BY (best)" "$lite_q89" "$(ratio "$ours_q89" "$lite_q89")" "<= 0.50"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "kelvtool seek, one agency" "$ours_seek_one" "WHERE = ORDER BY" "$lite_seek_one" "$(shown "$r_seek_one")" "<= 0.02 s at 5M"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "check six indexes" "$ours_check" "cat index files" "$index_read" "$(shown "$r_check")" "<= 3.00"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "query order 1, $(percent "$passing_3")" "$ours_q3" "ORDER BY (best)" "$lite_q3" "$(shown "$r_q3")" "<= 0.50"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "query order 1, $(percent "$passing_89")" "$ours_q89" "ORDER BY (best)" "$lite_q89" "$(shown "$r_q89")" "<= 0.50"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "  its peak, MB" "$((ours_q89_peak / 1024))" "-" "-" "-" "<= 64 at 5M"
-printf '%-26s %9s %-18s %9s %7s  %s\n' "start-up, title cut short" "$startup_large" "1,000 records" "$startup_small" "+$(awk -v a="$startup_large" -v b="$startup_small" 'BEGIN { printf "%.3f", a - b }')" "<= +0.30 s (1M)"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "start-up, title cut short" "$startup_large" "1,000 records" "$startup_small" "$(awk -v d="$startup_more" 'BEGIN { printf "%+.3f", d }')" "<= +0.30 s (1M)"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "replace, us each (6 idx)" "$(per_us "$ours_update" "$updates")" "UPDATE (6 idx)" "$(per_us "$lite_update" "$updates")" "$(ratio "$ours_update" "$lite_update")" "< 20 us"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "  the same, warm pages" "$(per_us "$ours_update_warm" "$updates")" "-" "-" "-" "< 20 us"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "build peak, x key bytes" "$(awk -v m="$ours_peak" -v k="$key_bytes" 'BEGIN { printf "%.2f", m * 1024 / k }')" "sqlite3 peak" "$(awk -v m="$lite_peak" -v k="$key_bytes" 'BEGIN { printf "%.2f", m * 1024 / k }')" "-" "< 3.00"

@@ -1,5 +1,5 @@
-// The bulk build: every key in one buffer, record numbers sorted by key, then leaves
-// written from left to right and the branch levels above them.
+// The bulk build: the keys sorted (sorted_keys.hpp), then leaves written from left to
+// right and the branch levels above them.
 
 #include <algorithm>
 #include <cstring>
@@ -8,6 +8,7 @@
 #include "runtime/error/error.hpp"
 #include "runtime/index/index_file.hpp"
 #include "runtime/index/index_format.hpp"
+#include "runtime/index/sorted_keys.hpp"
 #include "runtime/io/replacing_write.hpp"
 
 namespace kelv::rt::index {
@@ -42,40 +43,7 @@ class PageWriter {
   std::uint32_t written_ = 1;
 };
 
-#pragma pack(push, 4)
-struct SortItem {
-  std::uint64_t prefix;
-  std::uint32_t rec;
-};
-#pragma pack(pop)
-static_assert(sizeof(SortItem) == 12);
-
-std::uint64_t load_prefix(const char* key, std::size_t from, std::size_t w) {
-  std::uint64_t prefix = 0;
-  for (std::size_t b = from; b < from + 8; ++b)
-    prefix = (prefix << 8) | (b < w ? static_cast<unsigned char>(key[b]) : 0u);
-  return prefix;
-}
-
-// Sorts items whose prefixes hold key bytes from `depth` on: by prefix, then each run of
-// equal prefixes again by the next eight bytes, so comparisons stay between numbers.
-// Ties left when the key is used up fall to record order.
-void sort_items(SortItem* begin, SortItem* end, const char* keys, std::size_t w, std::size_t depth) {
-  std::sort(begin, end, [](const SortItem& a, const SortItem& b) {
-    return a.prefix != b.prefix ? a.prefix < b.prefix : a.rec < b.rec;
-  });
-  if (depth + 8 >= w) return;
-  for (SortItem* run = begin; run != end;) {
-    SortItem* run_end = run + 1;
-    while (run_end != end && run_end->prefix == run->prefix) ++run_end;
-    if (run_end - run > 1) {
-      for (SortItem* it = run; it != run_end; ++it)
-        it->prefix = load_prefix(keys + std::size_t{it->rec} * w, depth + 8, w);
-      sort_items(run, run_end, keys, w, depth + 8);
-    }
-    run = run_end;
-  }
-}
+constexpr std::size_t kReadAhead = 16;  // entries between asking for a key and copying it
 
 struct Child {
   std::uint32_t page;
@@ -96,11 +64,7 @@ void refuse_foreign_file(io::FileSystem& fs, const std::string& path) {
          .dos_error = 5});
 }
 
-}  // namespace
-
-void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexIdentity& identity,
-                      const KeySource& keys) {
-  refuse_foreign_file(fs, path);
+void check_width(const std::string& path, const IndexIdentity& identity) {
   const std::size_t w = identity.key_width;
   if (w == 0 || w > kMaxKeyWidth || identity.key_expression.size() > kMaxExpressionLength) {
     ErrorInfo info;
@@ -109,40 +73,25 @@ void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexId
     info.values = {path};
     raise(std::move(info));
   }
-  // Records are sorted as small items: the key's first bytes as a big-endian number and
-  // the record number, so most comparisons never touch the key buffer. Keys of up to four
-  // bytes fit with the record number into one word; keys of up to eight need no buffer.
-  const std::uint32_t n = identity.record_count;
-  const bool in_word = w <= 4;
-  const bool in_item = w <= 8;
-  std::vector<char> key_bytes(in_item ? w : std::size_t{n} * w);
-  std::vector<std::uint64_t> words(in_word ? n : 0);
-  std::vector<SortItem> items(in_word ? 0 : n);
-  for (std::uint32_t i = 0; i < n; ++i) {
-    char* key = key_bytes.data() + (in_item ? 0 : std::size_t{i} * w);
-    keys(i + 1, key);
-    const std::uint64_t prefix = load_prefix(key, 0, w);
-    if (in_word) words[i] = (prefix & 0xFFFFFFFF00000000ull) | i;
-    else items[i] = SortItem{prefix, i};
-  }
-  const char* kb = key_bytes.data();
-  if (in_word) {
-    std::sort(words.begin(), words.end());
-  } else {
-    sort_items(items.data(), items.data() + items.size(), kb, w, 0);
-  }
-  // The key and the 0-based record index of the i-th record in key order.
-  auto sorted = [&](std::size_t i, char* out) -> std::uint32_t {
-    const std::uint64_t prefix = in_word ? words[i] : items[i].prefix;
-    const std::uint32_t rec = in_word ? static_cast<std::uint32_t>(words[i]) : items[i].rec;
-    if (in_item) {
-      for (std::size_t b = 0; b < w; ++b) out[b] = static_cast<char>(prefix >> (56 - 8 * b));
-    } else {
-      std::memcpy(out, kb + std::size_t{rec} * w, w);
-    }
-    return rec;
-  };
+}
 
+}  // namespace
+
+void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexIdentity& identity,
+                      const KeySource& keys) {
+  check_width(path, identity);
+  refuse_foreign_file(fs, path);
+  SortedKeys sorted(identity.record_count, identity.key_width, keys);
+  sorted.sort();
+  build(fs, path, identity, sorted);
+}
+
+void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexIdentity& identity,
+                      SortedKeys& sorted) {
+  check_width(path, identity);
+  refuse_foreign_file(fs, path);
+  const std::size_t w = identity.key_width;
+  const std::uint32_t n = sorted.size();
   io::write_replacing(fs, path, [&](io::File& written) {
     io::File* file = &written;
     PageWriter out(*file);
@@ -166,15 +115,14 @@ void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexId
       put_u32(p + 12, l > 0 ? no - 1 : 0);
       for (std::size_t i = 0; i < count; ++i, ++next) {
         char* entry = p + kPageHeaderSize + i * e;
-        put_recno(entry + w, sorted(next, entry) + 1);
+        sorted.prefetch(next + kReadAhead);
+        put_recno(entry + w, sorted.take(next, entry));
       }
       level.push_back(Child{no, seps.size()});
       seps.insert(seps.end(), p + kPageHeaderSize, p + kPageHeaderSize + e);
     }
     // Sorted keys are no longer needed; give their memory back before the branches.
-    std::vector<std::uint64_t>().swap(words);
-    std::vector<SortItem>().swap(items);
-    std::vector<char>().swap(key_bytes);
+    sorted.release();
 
     const std::size_t fan = branch_capacity(w) + 1;
     while (level.size() > 1) {

@@ -43,6 +43,7 @@ enum class OpenStatus {
 };
 
 class IndexFile;
+class SortedKeys;
 
 struct OpenResult {
   OpenStatus status = OpenStatus::Missing;
@@ -68,11 +69,14 @@ class IndexFile {
 
   // Builds the index of `identity.record_count` records into a new file beside `path`
   // and renames it over `path`, so a failure leaves any old file as it was. Keys come
-  // from `keys` for records 1 to record_count. Memory: the keys plus 12 bytes a record
-  // (8 bytes a record alone for keys of up to 4 bytes, 12 for keys of up to 8).
+  // from `keys` for records 1 to record_count. Memory: as SortedKeys.
   // Raises rt::Error from the file layer, or Database for a width out of 1..240.
   static void build(io::FileSystem& fs, const std::string& path, const IndexIdentity& identity,
                     const KeySource& keys);
+  // The same from keys gathered and sorted already (identity.record_count of them); they
+  // are released once the leaves are written.
+  static void build(io::FileSystem& fs, const std::string& path, const IndexIdentity& identity,
+                    SortedKeys& sorted);
 
   // Opens `path` for reading and updating. Anything but a clean file built for exactly
   // `expected` gives a status other than Ok; file-layer failures other than a missing

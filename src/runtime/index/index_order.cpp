@@ -3,16 +3,35 @@
 #include <cstring>
 
 namespace kelv::rt::index {
+namespace {
+
+// A key of exactly `width` bytes: cut, or filled out with blanks.
+void fill_key(std::string_view key, std::uint32_t width, char* out) {
+  std::memcpy(out, key.data(), std::min<std::size_t>(key.size(), width));
+  if (key.size() < width) std::memset(out + key.size(), ' ', width - key.size());
+}
+
+}  // namespace
 
 void IndexOrder::build(io::FileSystem& fs, const std::string& path, const std::string& key_expression,
                        std::uint32_t key_width, const RecordKeyFunction& key_of, RecordSource& source,
                        std::uint64_t change_stamp, const io::FileState& table_state) {
   IndexIdentity id{key_expression, key_width, source.record_count(), change_stamp, table_state};
-  IndexFile::build(fs, path, id, [&](RecNo rec, char* out) {
-    const std::string_view key = key_of(source.record(rec));
-    std::memcpy(out, key.data(), std::min<std::size_t>(key.size(), key_width));
-    if (key.size() < key_width) std::memset(out + key.size(), ' ', key_width - key.size());
+  IndexFile::build(fs, path, id, [&](RecNo rec, char* out) { fill_key(key_of(source.record(rec)), key_width, out); });
+}
+
+std::unique_ptr<SortedKeys> IndexOrder::gather(std::uint32_t key_width, const RecordKeyFunction& key_of,
+                                               RecordSource& source) {
+  return std::make_unique<SortedKeys>(source.record_count(), key_width, [&](RecNo rec, char* out) {
+    fill_key(key_of(source.record(rec)), key_width, out);
   });
+}
+
+void IndexOrder::build(io::FileSystem& fs, const std::string& path, const std::string& key_expression,
+                       SortedKeys& sorted, std::uint64_t change_stamp, const io::FileState& table_state) {
+  IndexIdentity id{key_expression, static_cast<std::uint32_t>(sorted.key_width()), sorted.size(), change_stamp,
+                   table_state};
+  IndexFile::build(fs, path, id, sorted);
 }
 
 std::unique_ptr<IndexOrder> IndexOrder::open_or_build(io::FileSystem& fs, const std::string& path,

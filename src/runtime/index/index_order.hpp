@@ -10,6 +10,7 @@
 
 #include "runtime/index/index_file.hpp"
 #include "runtime/index/record_source.hpp"
+#include "runtime/index/sorted_keys.hpp"
 #include "runtime/table/record_order.hpp"
 
 namespace kelv::rt::index {
@@ -38,6 +39,12 @@ class IndexOrder final : public RecordOrder, public RecordObserver {
   static void build(io::FileSystem& fs, const std::string& path, const std::string& key_expression,
                     std::uint32_t key_width, const RecordKeyFunction& key_of, RecordSource& source,
                     std::uint64_t change_stamp, const io::FileState& table_state = {});
+  // The same in two steps, so that the sort between them can run on another thread:
+  // the keys of every record of `source`, then the index written from them once sorted.
+  static std::unique_ptr<SortedKeys> gather(std::uint32_t key_width, const RecordKeyFunction& key_of,
+                                            RecordSource& source);
+  static void build(io::FileSystem& fs, const std::string& path, const std::string& key_expression,
+                    SortedKeys& sorted, std::uint64_t change_stamp, const io::FileState& table_state = {});
 
   // Over an open index; `source` and the file system must outlive the order.
   IndexOrder(io::FileSystem& fs, std::string path, std::unique_ptr<IndexFile> index,

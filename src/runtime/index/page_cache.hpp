@@ -5,6 +5,7 @@
 // so that a file left behind by a crash counts as stale.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ class PageCache {
   // page that fails raises a Database error. The pointer stays valid until trim().
   char* page(std::uint32_t no);
   // Page `no` as held in memory now, or null when it is not loaded; no read, no check.
-  const char* loaded(std::uint32_t no) const { return no < slots_.size() ? slots_[no].bytes : nullptr; }
+  const char* loaded(std::uint32_t no) const;
   // Notes that page `no` (obtained through page()) was changed.
   void mark_changed(std::uint32_t no);
   // A new zeroed page at the end of the file, already marked changed.
@@ -45,6 +46,12 @@ class PageCache {
     bool changed = false;
   };
   void write_slot(std::uint32_t no, Slot& slot);
+  // Page no's slot, its chunk made on first use; or null when the chunk was never made.
+  Slot& slot(std::uint32_t no);
+  const Slot* find(std::uint32_t no) const;
+  // Calls visit(no, slot) for every slot made, in page order.
+  template <typename Visit>
+  void for_each_slot(Visit visit);
 
   io::File& file_;
   std::string path_;
@@ -52,7 +59,12 @@ class PageCache {
   std::size_t budget_;
   std::uint64_t clock_ = 0;
   std::size_t loaded_ = 0;
-  std::vector<Slot> slots_;  // by page number; a page not in memory has no bytes
+  // Slots by page number in chunks, made when a page in them is first used: opening a
+  // large index touches no memory for the pages it never reads. A page not in memory
+  // has no bytes.
+  static constexpr std::uint32_t kChunkShift = 9;
+  static constexpr std::uint32_t kChunkSlots = 1u << kChunkShift;
+  std::vector<std::unique_ptr<Slot[]>> chunks_;
   PagePool pool_;
 };
 

@@ -4,6 +4,7 @@
 // after which nothing reaches the files any more, as if the process had died there.
 // Tests reopen the files through the real file system to see what survived.
 
+#include <atomic>
 #include <cstdint>
 #include <stdexcept>
 
@@ -56,7 +57,8 @@ class FaultInjectingFileSystem final : public FileSystem {
   std::uint64_t fail_at_ = 0;
   std::uint64_t crash_at_ = 0;
   std::size_t partial_ = 0;
-  bool crashed_ = false;
+  // Read by every thread that touches a file; set by the one that writes.
+  std::atomic<bool> crashed_ = false;
 };
 
 }  // namespace kelv::rt::io

@@ -1,5 +1,7 @@
 #include "runtime/table/area_indexes.hpp"
 
+#include <future>
+
 #include "runtime/error/error.hpp"
 
 namespace kelv::rt {
@@ -30,6 +32,15 @@ std::string status_text(index::OpenStatus status) {
   return "unknown";
 }
 
+// The index opened with a small cache (an inspection reads each page once at most); a
+// fitting one lends the table its stamp.
+index::OpenResult open_to_inspect(io::FileSystem& fs, TableFile& table, const IndexSpec& spec, expr::RecordKey& key) {
+  index::OpenResult r =
+      index::IndexFile::open(fs, spec.path, key.expression(), static_cast<std::uint32_t>(key.width()), table_now(table), 16);
+  if (r.status == index::OpenStatus::Ok) table.adopt_stamp(r.index->identity().change_stamp);
+  return r;
+}
+
 }  // namespace
 
 void AreaIndexes::check_count(const std::vector<IndexSpec>& specs) {
@@ -40,9 +51,7 @@ void AreaIndexes::check_count(const std::vector<IndexSpec>& specs) {
 
 IndexState AreaIndexes::inspect_one(io::FileSystem& fs, TableFile& table, const IndexSpec& spec,
                                     expr::RecordKey& key, bool read_all) {
-  index::OpenResult r =
-      index::IndexFile::open(fs, spec.path, key.expression(), static_cast<std::uint32_t>(key.width()), table_now(table), 16);
-  if (r.status == index::OpenStatus::Ok) table.adopt_stamp(r.index->identity().change_stamp);
+  index::OpenResult r = open_to_inspect(fs, table, spec, key);
   if (r.status == index::OpenStatus::Ok && read_all) {
     std::string wrong = r.index->verify();
     if (!wrong.empty()) return {index::OpenStatus::Damaged, std::move(wrong)};
@@ -64,7 +73,23 @@ std::vector<IndexState> AreaIndexes::inspect(io::FileSystem& fs, TableFile& tabl
                                              const std::vector<IndexSpec>& specs, bool read_all) {
   check_count(specs);
   std::vector<IndexState> states;
-  for (const IndexSpec& spec : specs) states.push_back(inspect_one(fs, table, spec, *key_for(table, spec), read_all));
+  std::vector<std::unique_ptr<index::IndexFile>> opened;
+  for (const IndexSpec& spec : specs) {
+    index::OpenResult r = open_to_inspect(fs, table, spec, *key_for(table, spec));
+    states.push_back({r.status, std::move(r.reason)});
+    opened.push_back(std::move(r.index));
+  }
+  if (!read_all) return states;
+  // Each index is read whole on a thread of its own: the check takes the time of the
+  // largest, not of all.
+  std::vector<std::future<std::string>> wrong(opened.size());
+  for (std::size_t i = 0; i < opened.size(); ++i)
+    if (opened[i]) wrong[i] = std::async(std::launch::async, [index = opened[i].get()] { return index->verify(); });
+  for (std::size_t i = 0; i < opened.size(); ++i) {
+    if (!wrong[i].valid()) continue;
+    std::string what = wrong[i].get();
+    if (!what.empty()) states[i] = {index::OpenStatus::Damaged, std::move(what)};
+  }
   return states;
 }
 
@@ -72,12 +97,29 @@ void AreaIndexes::rebuild(io::FileSystem& fs, TableFile& table, const std::vecto
                           const std::function<void(std::size_t n)>& built) {
   check_count(specs);
   TableRecords records(table);
+  const std::uint64_t stamp = table.change_stamp();
+  const io::FileState state = table.file_state();
+  // Index n's keys are sorted and its file written on a thread of its own while index
+  // n + 1's keys are gathered here. One file is written at a time, in order, as before.
+  std::unique_ptr<index::SortedKeys> keys;  // index n - 1's
+  std::future<void> written;                // declared after: it ends before its keys go
+  auto finish = [&](std::size_t n) {
+    written.get();
+    keys.reset();
+    if (built) built(n);
+  };
   for (std::size_t n = 1; n <= specs.size(); ++n) {
     const auto key = key_for(table, specs[n - 1]);
-    index::IndexOrder::build(fs, specs[n - 1].path, key->expression(), static_cast<std::uint32_t>(key->width()),
-                             key_function(*key), records, table.change_stamp(), table.file_state());
-    if (built) built(n);
+    auto gathered = index::IndexOrder::gather(static_cast<std::uint32_t>(key->width()), key_function(*key), records);
+    if (keys) finish(n - 1);
+    keys = std::move(gathered);
+    written = std::async(std::launch::async, [&fs, &stamp, &state, sorted = keys.get(), path = specs[n - 1].path,
+                                              expression = key->expression()] {
+      sorted->sort();
+      index::IndexOrder::build(fs, path, expression, *sorted, stamp, state);
+    });
   }
+  if (keys) finish(specs.size());
 }
 
 AreaIndexes::AreaIndexes(io::FileSystem& fs, TableFile& table, const std::vector<IndexSpec>& specs,

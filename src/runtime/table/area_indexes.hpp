@@ -34,8 +34,9 @@ class AreaIndexes {
   static constexpr std::size_t kMaxIndexes = 6;
 
   // What opening each index would find, building and changing nothing (start-up decides
-  // on its messages first); with `read_all`, an index that opens is also read whole and
-  // counts as Damaged when its entries are not sound. Raises an Expression or Undefined
+  // on its messages first); with `read_all`, an index that opens is also read whole (all
+  // of them at once, each on a thread of its own) and counts as Damaged when its entries
+  // are not sound. Raises an Expression or Undefined
   // error for a key that does not parse over the table's fields, a Database error for
   // more than six.
   static std::vector<IndexState> inspect(io::FileSystem& fs, TableFile& table,
@@ -45,9 +46,10 @@ class AreaIndexes {
   // does not fit. Builds nothing.
   static std::unique_ptr<index::IndexFile> open_fitting(io::FileSystem& fs, TableFile& table, const IndexSpec& spec,
                                                         std::size_t cache_pages);
-  // Builds every index anew from the table, one after the other, replacing the files;
-  // `built`, when given, is called with n after index n is written (a status line shows
-  // the disk filling).
+  // Builds every index anew from the table, replacing the files one after the other;
+  // one index is sorted and written on a thread of its own while the next one's keys are
+  // read. `built`, when given, is called here with n after index n is written (a status
+  // line shows the disk filling).
   static void rebuild(io::FileSystem& fs, TableFile& table, const std::vector<IndexSpec>& specs,
                       const std::function<void(std::size_t n)>& built = {});
 
