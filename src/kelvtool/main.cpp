@@ -18,7 +18,8 @@
 #include "runtime/io/file_system.hpp"
 #include "runtime/io/replacing_write.hpp"
 #include "runtime/table/area_indexes.hpp"
-#include "runtime/table/expression_filter.hpp"
+#include "runtime/table/passing_in_index_order.hpp"
+#include "runtime/table/table_records.hpp"
 #include "runtime/table/text_transfer.hpp"
 #include "runtime/table/work_area.hpp"
 
@@ -199,15 +200,14 @@ int seek_key(const std::string& table, const std::string& order, const std::stri
   return 0;
 }
 
-// The filter's bitmap made in one pass in file order, then index 1 walked over it: the
-// records come in order 1 without a key compared or a rejected record read again. Index 1
-// is built first when it does not fit the table.
+// The records come in order 1 without a key compared (see
+// for_each_passing_in_index_order). Index 1 is built first when it does not fit the table.
 void query(const std::string& table, const std::string& filter) {
   rt::io::FileSystem& fs = rt::io::host_file_system();
   rt::WorkArea area('A');
   open_table(area, table, false);
   rt::TableFile& records = area.table();
-  rt::ExpressionFilter passing(records, filter, nullptr);
+  rt::RecordCondition passing(filter, rt::field_slots(records), nullptr);
   const rt::IndexSpec order1 = data::frequency_indexes(table)[0];
   constexpr std::size_t kWalkPages = 1024;  // 4 MB, however large the index
   auto index = rt::AreaIndexes::open_fitting(fs, records, order1, kWalkPages);
@@ -218,11 +218,11 @@ void query(const std::string& table, const std::string& filter) {
     if (!index) rt::raise({.kind = rt::ErrorKind::Database, .description = "index does not open after its rebuild",
                            .operation = "INDEX", .values = {order1.path}});
   }
+  rt::expr::RecordKey key(order1.key_expression, rt::field_slots(records), records.record_length());
   RecordList out;
-  index->for_each_record([&](rt::RecNo rec) {
-    const std::optional<bool> known = passing.known(rec);
-    if (known ? *known : passing.test(records.record(rec))) out.add(rec);
-  });
+  rt::for_each_passing_in_index_order(records, passing, key, *index,
+                                      rt::records_worth_sorting(records.record_count(), key.width()),
+                                      [&](rt::RecNo rec) { out.add(rec); });
 }
 
 int check(const std::string& table) {

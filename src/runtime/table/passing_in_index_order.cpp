@@ -1,0 +1,61 @@
+#include "runtime/table/passing_in_index_order.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "runtime/index/sorted_keys.hpp"
+
+namespace kelv::rt {
+namespace {
+
+constexpr std::size_t kSortBytes = 8 << 20;
+
+}  // namespace
+
+std::size_t records_worth_sorting(RecNo records, std::size_t key_width) {
+  // A walk reads every entry of the index: sorting pays while the passing records are a
+  // small part of the table.
+  return std::min<std::size_t>(records / 16, kSortBytes / (key_width + sizeof(RecNo)));
+}
+
+void for_each_passing_in_index_order(TableFile& table, RecordCondition& condition, expr::RecordKey& key,
+                                     index::IndexFile& index, std::size_t sort_at_most,
+                                     const std::function<void(RecNo)>& visit) {
+  const RecNo records = table.record_count();
+  const std::size_t width = key.width();
+  std::vector<bool> passes(std::size_t{records} + 1, false);
+  bool sorting = true;
+  std::vector<RecNo> passing;  // in record order while sorting
+  std::string keys;            // theirs, width bytes each
+  for (RecNo rec = 1; rec <= records; ++rec) {
+    const std::string_view record = table.record(rec);
+    if (!condition.test(record)) continue;
+    passes[rec] = true;
+    if (!sorting) continue;
+    if (passing.size() == sort_at_most) {
+      sorting = false;
+      std::vector<RecNo>().swap(passing);
+      std::string().swap(keys);
+      continue;
+    }
+    passing.push_back(rec);
+    keys.append(key.key_of(record));
+  }
+  if (!sorting) {
+    index.for_each_record([&](RecNo rec) {
+      if (rec <= records && passes[rec]) visit(rec);
+    });
+    return;
+  }
+  // Equal keys stay in the order gathered, which is record order.
+  index::SortedKeys sorted(static_cast<std::uint32_t>(passing.size()), width, [&](RecNo i, char* out) {
+    keys.copy(out, width, std::size_t{i - 1} * width);
+  });
+  std::string().swap(keys);
+  sorted.sort();
+  std::string scratch(width, ' ');
+  for (std::size_t i = 0; i < sorted.size(); ++i) visit(passing[sorted.take(i, scratch.data()) - 1]);
+}
+
+}  // namespace kelv::rt

@@ -1,0 +1,29 @@
+#pragma once
+// The records of a table that pass a condition, in the order of one of its indexes. One
+// pass in file order tests every record. When few pass, the keys of those met on the way
+// are sorted (as the index orders its entries: by key, equal keys by record number) and
+// the index is not read at all; when many pass, the index is walked over a bitmap of the
+// passing records, so memory stays small however many pass.
+
+#include <cstddef>
+#include <functional>
+
+#include "runtime/expr/record_key.hpp"
+#include "runtime/index/index_file.hpp"
+#include "runtime/table/record_condition.hpp"
+#include "runtime/table/table_file.hpp"
+
+namespace kelv::rt {
+
+// How many passing records are sorted rather than walked for, over a table of `records`
+// records and keys of `key_width` bytes: the sort's memory stays a few megabytes.
+std::size_t records_worth_sorting(RecNo records, std::size_t key_width);
+
+// Calls visit(rec) for every record of `table` that passes `condition`, in the order of
+// `index`, whose key is `key` and which fits the table. When more than `sort_at_most`
+// pass, the index is walked. Errors as RecordCondition::test.
+void for_each_passing_in_index_order(TableFile& table, RecordCondition& condition, expr::RecordKey& key,
+                                     index::IndexFile& index, std::size_t sort_at_most,
+                                     const std::function<void(RecNo)>& visit);
+
+}  // namespace kelv::rt

@@ -1,0 +1,47 @@
+// The passing records in index order, sorted or walked, against a work area's filtered walk.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "area_index_fixture.hpp"
+#include "runtime/table/passing_in_index_order.hpp"
+#include "runtime/table/table_records.hpp"
+
+namespace kelv::test {
+namespace {
+
+using rt::RecNo;
+
+TEST_F(AreaIndexTest, PassingRecordsInIndexOrderAreTheSameSortedOrWalked) {
+  // Enough records for the sort's radix passes, with many equal keys (record order then).
+  const char* names[] = {"FIRE", "POLICE", "AMBUL", "FIREWK", "FIRE"};
+  const char* groups[] = {"FIRE", "CITY", "EMS", "FIREWK"};
+  std::vector<Row> rows;
+  for (int i = 0; i < 1500; ++i)
+    rows.push_back({names[i % 5], std::to_string(154000 + (i * 7) % 23), groups[i % 4]});
+  make(rows);
+  rt::AreaIndexes::rebuild(fs(), area.table(), specs());
+  auto index = rt::AreaIndexes::open_fitting(fs(), area.table(), specs()[0], 64);
+  ASSERT_TRUE(index);
+  rt::expr::RecordKey key("name+freq", rt::field_slots(area.table()), area.table().record_length());
+  open_indexes();
+  area.set_controlling(1);
+
+  for (const char* filter : {".T.", ".F.", "grp=\"FIRE\"", "name=\"FIRE\" .and. freq<>\"15401\"",
+                             "freq=\"1540\" .or. grp==\"EMS\"", "\"WK\"$grp .or. name=\"POLICE\""}) {
+    area.set_filter_text(filter, nullptr);
+    const std::vector<RecNo> expected = walk();
+    // None sorted (the index walked), some then the walk, all sorted.
+    for (std::size_t sort_at_most : {std::size_t{0}, std::size_t{100}, std::size_t{1500}}) {
+      rt::RecordCondition condition(filter, rt::field_slots(area.table()), nullptr);
+      std::vector<RecNo> got;
+      rt::for_each_passing_in_index_order(area.table(), condition, key, *index, sort_at_most,
+                                          [&](RecNo rec) { got.push_back(rec); });
+      EXPECT_EQ(got, expected) << filter << " sorting at most " << sort_at_most;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelv::test
