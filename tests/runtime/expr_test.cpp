@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <string>
 
 #include "runtime/error/error.hpp"
@@ -58,6 +59,7 @@ TEST(ExprTextCompare, RightSideLengthDecides) {
   for (const Case& c : cases) {
     const int got = compare_texts(c.left, c.right);
     EXPECT_EQ((got > 0) - (got < 0), c.sign) << c.left << " vs " << c.right;
+    EXPECT_EQ(texts_equal(c.left, c.right), c.sign == 0) << c.left << " vs " << c.right;
   }
 }
 
@@ -110,6 +112,35 @@ TEST(ExprFilter, ComparisonRulesOnRecords) {
       {"'BOSTON              ' == city", record("", "", "BOSTON"), true},
   };
   for (const Case& c : cases) EXPECT_EQ(holds(c.filter, c.rec), c.expected) << c.filter;
+}
+
+// A field compared with a written text is read straight from the record and grouped with
+// its neighbours; the same field joined with '' goes through the general comparison.
+TEST(ExprFilter, FieldAgainstWrittenTextGivesTheGeneralComparisonsAnswers) {
+  const std::string records[] = {
+      record("POLICE DEPT", "154.190", "BOSTON", "MA", "FIRE"), record("FIRE", "155", "Milford", "MA", "EMS"),
+      record("", "", "", "", ""),                                record("AMBUL", "460.5", "RENO", "NV", "HAM"),
+      record("MA", "1", "MILFORD", "MD", "FIREWORKS"),
+  };
+  const char* filters[] = {
+      "state=\"MA\" .and. group=\"FIRE\" .and. city<>\"Milford\"",
+      "state=\"MA\" .and. (group=\"FIRE\" .or. group=\"EMS\" .or. group=\"HAM\")",
+      "(group='FIRE' .or. group='HAM') .and. state='M'",
+      "(group='FIRE' .or. group='HAM') .and. (state='N' .or. city='BOS')",
+      "(city='R' .and. state=='NV' .or. city='M') .and. group<>'FIRE'",
+      "city='M' .and. (state='MD' .or. state='MA' .and. group='EMS')",
+      "state=='MA' .or. city==' ' .or. group=''",
+      "frequency>='154' .and. frequency<'156' .or. agency_nam<=''",
+      "city<'N' .and. city>'B' .or. 'MA'$agency_nam .and. group#'EMS'",
+      "'BOSTON' = city .or. 'M' < state .and. 'FIRE' > group",
+      "'Milford' <> city .or. 'MA' # state",
+      ".not. (state='MA' .and. group='FIRE')",
+  };
+  const std::regex field(R"(\b(agency_nam|frequency|city|state|group)\b)");
+  for (const char* filter : filters) {
+    const std::string general = std::regex_replace(filter, field, "($1+'')");
+    for (const std::string& rec : records) EXPECT_EQ(holds(filter, rec), holds(general, rec)) << filter << " on " << rec;
+  }
 }
 
 TEST(ExprFilter, FollowsItsVariableAtEachEvaluation) {

@@ -1,5 +1,6 @@
 #include "runtime/expr/nodes.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,9 @@ bool holds(Token op, int c) {
   }
 }
 
-bool texts_hold(Token op, std::string_view left, std::string_view right) {
+inline bool texts_hold(Token op, std::string_view left, std::string_view right) {
+  if (op == Token::Equal) return texts_equal(left, right);
+  if (op == Token::NotEqual) return !texts_equal(left, right);
   if (op == Token::Identical) return texts_identical(left, right);
   if (op == Token::Contains) return text_contains(right, left);
   return holds(op, compare_texts(left, right));
@@ -165,41 +168,72 @@ struct TextTerm {
   std::string text;
   bool holds() const {
     const std::string_view bytes = field.bytes();
+    // The query builder's = and <> at no call.
+    if (field_left && op == Token::Equal) return texts_equal(bytes, text);
+    if (field_left && op == Token::NotEqual) return !texts_equal(bytes, text);
+    return holds_otherwise(bytes);
+  }
+  [[gnu::noinline]] bool holds_otherwise(std::string_view bytes) const {
     return field_left ? texts_hold(op, bytes, text) : texts_hold(op, text, bytes);
   }
 };
 
-// Terms joined by .AND. within a group and groups joined by .OR., evaluated in a loop
-// rather than down a tree: a filter of the query builder costs no call per condition.
-// Terms raise no error, so the grouping changes no result.
+// Terms in a filter's normal form: groups joined by .OR., each of items joined by .AND.,
+// each item one term or several joined by .OR.; evaluated in loops rather than down a
+// tree, so a filter of the query builder costs no call per condition. Terms raise no
+// error, so the grouping changes no result.
 class TextTerms final : public Node {
  public:
-  explicit TextTerms(TextTerm term) : any_of_{{std::move(term)}} {}
+  explicit TextTerms(TextTerm term) : any_of_{{{std::move(term)}}} {}
   Value eval() override {
-    for (const std::vector<TextTerm>& all : any_of_) {
-      bool held = true;
-      for (const TextTerm& t : all)
-        if (!t.holds()) {
-          held = false;
-          break;
-        }
-      if (held) return Value::of_logical(true);
-    }
+    for (const AllOf& all : any_of_)
+      if (all_hold(all)) return Value::of_logical(true);
     return Value::of_logical(false);
   }
-  // this .AND. other, when both are one group.
+  // this .AND. other, when the result keeps the form.
   bool and_with(TextTerms& other) {
-    if (any_of_.size() != 1 || other.any_of_.size() != 1) return false;
-    for (TextTerm& t : other.any_of_[0]) any_of_[0].push_back(std::move(t));
+    if (!one_group() || !other.one_group()) return false;
+    AllOf all = as_group();
+    for (AnyTerm& item : other.as_group()) all.push_back(std::move(item));
+    any_of_ = {std::move(all)};
     return true;
   }
   // this .OR. other.
   void or_with(TextTerms& other) {
-    for (std::vector<TextTerm>& all : other.any_of_) any_of_.push_back(std::move(all));
+    for (AllOf& all : other.any_of_) any_of_.push_back(std::move(all));
   }
 
  private:
-  std::vector<std::vector<TextTerm>> any_of_;
+  using AnyTerm = std::vector<TextTerm>;
+  using AllOf = std::vector<AnyTerm>;
+
+  static bool all_hold(const AllOf& all) {
+    for (const AnyTerm& item : all) {
+      bool any = false;
+      for (const TextTerm& t : item)
+        if (t.holds()) {
+          any = true;
+          break;
+        }
+      if (!any) return false;
+    }
+    return true;
+  }
+  // Whether the whole is one group: it is, or every group is a single item (their .OR.
+  // is one item).
+  bool one_group() const {
+    return any_of_.size() == 1 ||
+           std::all_of(any_of_.begin(), any_of_.end(), [](const AllOf& all) { return all.size() == 1; });
+  }
+  AllOf as_group() {
+    if (any_of_.size() == 1) return std::move(any_of_[0]);
+    AnyTerm item;
+    for (AllOf& all : any_of_)
+      for (TextTerm& t : all[0]) item.push_back(std::move(t));
+    return {std::move(item)};
+  }
+
+  std::vector<AllOf> any_of_;
 };
 
 const Literal* text_literal(const NodePtr& node) {

@@ -4,6 +4,7 @@
 // right one has: "POLICE DEPT" = "POLICE" holds, and anything = "" holds. All comparisons
 // are by character code, case-sensitive.
 
+#include <cstddef>
 #include <string_view>
 
 namespace kelv::rt::expr {
@@ -12,6 +13,17 @@ namespace kelv::rt::expr {
 // the first right.size() characters of left. A left text that is a proper beginning of
 // right compares below it.
 int compare_texts(std::string_view left, std::string_view right);
+
+// "=": whether the first right.size() characters of left are right's (compare_texts is 0),
+// without ordering them: most filters' test.
+inline bool texts_equal(std::string_view left, std::string_view right) {
+  if (left.size() < right.size()) return false;
+  // Written texts are short, and most records differ in their first characters: a loop
+  // is quicker than a call.
+  for (std::size_t i = 0; i < right.size(); ++i)
+    if (left[i] != right[i]) return false;
+  return true;
+}
 
 // "==": same length and same characters.
 inline bool texts_identical(std::string_view left, std::string_view right) {
