@@ -28,6 +28,10 @@ void for_each_passing_in_index_order(TableFile& table, RecordCondition& conditio
   bool sorting = true;
   std::vector<RecNo> passing;  // in record order while sorting
   std::string keys;            // theirs, width bytes each
+  // Reserved whole, so that no growth holds two copies: only what is written takes memory.
+  const std::size_t most = std::min<std::size_t>(sort_at_most, records);
+  passing.reserve(most);
+  keys.reserve(most * width);
   for (RecNo rec = 1; rec <= records; ++rec) {
     const std::string_view record = table.record(rec);
     if (!condition.test(record)) continue;

@@ -16,7 +16,7 @@
 namespace kelv::rt {
 
 // How many passing records are sorted rather than walked for, over a table of `records`
-// records and keys of `key_width` bytes: the sort's memory stays a few megabytes.
+// records and keys of `key_width` bytes: their keys take at most 8 MB.
 std::size_t records_worth_sorting(RecNo records, std::size_t key_width);
 
 // Calls visit(rec) for every record of `table` that passes `condition`, in the order of
