@@ -31,6 +31,9 @@ median() {
   printf '%s\n' "$@" | sort -g | awk -v r="$#" 'NR == int((r + 1) / 2) { print }'
 }
 
+# ratio A B: A / B to two places, "-" when B is 0.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+
 # median_seconds PREPARE COMMAND: runs PREPARE (untimed) then COMMAND, $runs times.
 median_seconds() {
   local prepare=$1 command=$2 times=()

@@ -20,7 +20,6 @@ lite_all=$(median_seconds '' "sqlite3 t.db \"SELECT rowid FROM f WHERE $where\""
 lite_base=$(median_seconds '' "sqlite3 t.db 'SELECT 1'")
 lite=$(awk -v a="$lite_all" -v b="$lite_base" 'BEGIN { printf "%.4f", (a > b ? a - b : a) }')
 
-median_of() { sort -g | awk -v r="$runs" 'NR == int((r + 1) / 2) { print }'; }
 passes=() indexed=() queries=() steps=() ratios=()
 for ((i = 0; i < runs; i++)); do
   cp t.mdf q.mdf && for l in A B C D E F; do cp t$l.IDX q$l.IDX; done
@@ -33,12 +32,11 @@ for ((i = 0; i < runs; i++)); do
   echo "$out" | awk -v run=$((i + 1)) '/^pass|^query/ { printf "run %d: %s\n", run, $0 }' >&2
   [ "$i" -eq 0 ] && echo "$out" | grep '^Next'
 done
-pass=$(printf '%s\n' "${passes[@]}" | median_of)
-pass_indexed=$(printf '%s\n' "${indexed[@]}" | median_of)
-query=$(printf '%s\n' "${queries[@]}" | median_of)
-step=$(printf '%s\n' "${steps[@]}" | median_of)
-per_run=$(printf '%s\n' "${ratios[@]}" | median_of)
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+pass=$(median "${passes[@]}")
+pass_indexed=$(median "${indexed[@]}")
+query=$(median "${queries[@]}")
+step=$(median "${steps[@]}")
+per_run=$(median "${ratios[@]}")
 
 echo
 echo "$n frequency records; median of $runs runs; seconds"

@@ -35,7 +35,7 @@ median_value() {
     eval "$prepare"
     values+=("$(eval "$command" 2>/dev/null)")
   done
-  printf '%s\n' "${values[@]}" | sort -g | awk -v r="$runs" 'NR == int((r + 1) / 2) { printf "%.6f", $1 }'
+  awk -v v="$(median "${values[@]}")" 'BEGIN { printf "%.6f", v }'
 }
 
 # Indexes: ours on the six keys against SQLite's CREATE INDEX on the same columns.
@@ -156,7 +156,6 @@ startup_large=$(median "${large_times[@]}")
 startup_more=$(median "${more_times[@]}")
 
 percent() { awk -v k="$1" -v n="$n" 'BEGIN { printf "%.1f%%", k * 100 / n }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 shown() { awk -v r="$1" 'BEGIN { printf "%.2f", r }'; }
 size=$(stat -c %s t.mdf)
 echo "$n frequency records, table $((size / 1048576)) MiB; median of $runs runs (ratios: of $runs interleaved pairs); seconds"

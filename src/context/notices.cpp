@@ -9,16 +9,21 @@ std::string answer(const rt::Arg& v) {
   return text ? *text : std::string();
 }
 
+std::string_view or_menucolor(const ctx::App& app, std::string_view color) {
+  return color.empty() ? std::string_view(app.g.menucolor) : color;
+}
+
 }  // namespace
 
-void notice(ctx::App& app, std::string_view text, int row, std::string_view hold) {
-  app.ui.POPONE(text, std::string(), row, app.g.shadow, app.g.menucolor, hold, std::string(), std::string());
+void notice(ctx::App& app, std::string_view text, int row, std::string_view hold, std::string_view color) {
+  app.ui.POPONE(text, std::string(), row, app.g.shadow, or_menucolor(app, color), hold, std::string(), std::string());
   // The caller goes on to long work: the notice must be on the terminal while it runs.
   app.screen.refresh();
 }
 
-void timed_notice(ctx::App& app, std::string_view text, int row, std::string_view hold, double seconds) {
-  app.ui.POPONE(text, std::string(), row, app.g.shadow, app.g.menucolor, hold, std::string(), seconds);
+void timed_notice(ctx::App& app, std::string_view text, int row, std::string_view hold, double seconds,
+                  std::string_view color) {
+  app.ui.POPONE(text, std::string(), row, app.g.shadow, or_menucolor(app, color), hold, std::string(), seconds);
 }
 
 std::string ask(ctx::App& app, std::string_view text, int width, int row, std::string_view hold) {

@@ -1,6 +1,6 @@
 #pragma once
 // The forms of POPONE box the procedures show, by what they do, and POPMENU's message
-// box, all in MENUCOLOR with shadow SHADOW.
+// box, with shadow SHADOW, in MENUCOLOR unless a notice is given another colour.
 
 #include <string>
 #include <string_view>
@@ -11,9 +11,11 @@
 namespace kelv::ctx {
 
 // A notice left standing at `row` (the caller's repaint removes it); returns at once.
-void notice(ctx::App& app, std::string_view text, int row, std::string_view hold);
+// `color` "" is MENUCOLOR.
+void notice(ctx::App& app, std::string_view text, int row, std::string_view hold, std::string_view color = {});
 // A notice left standing that waits `seconds` (a key cuts it short).
-void timed_notice(ctx::App& app, std::string_view text, int row, std::string_view hold, double seconds);
+void timed_notice(ctx::App& app, std::string_view text, int row, std::string_view hold, double seconds,
+                  std::string_view color = {});
 // An input box of `width` blanks, taken away afterwards; the answer at full width.
 std::string ask(ctx::App& app, std::string_view text, int width, int row, std::string_view hold);
 // An input box preset to `preset`.

@@ -1,4 +1,5 @@
 // MARK_PRN: how many records a query list will take.
+#include "context/notices.hpp"
 #include "print/print.hpp"
 
 namespace kelv::print {
@@ -8,9 +9,7 @@ void MARK_PRN(ctx::App& app) {
   rt::WorkArea& area = app.areas.area('A');
   g.kount = 0;
   app.ui.CLS(4, 1, 20, 78, g.menucolor);
-  app.ui.POPONE("Searching Through " + std::to_string(area.reccount()) + " Records", std::string(), 9, g.shadow,
-                g.maincolor, "q_hold", std::string(), std::string());
-  app.screen.refresh();
+  ctx::notice(app, "Searching Through " + std::to_string(area.reccount()) + " Records", 9, "q_hold", g.maincolor);
   if (area.locate(g.filt, &app.vars)) {
     do ++g.kount;
     while (area.continue_locate());

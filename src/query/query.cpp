@@ -1,6 +1,7 @@
 // QUERY: the query builder.
 #include "query/query.hpp"
 
+#include "context/notices.hpp"
 #include "data/data.hpp"
 #include "data/frequency_indexes.hpp"
 #include "print/print.hpp"
@@ -163,21 +164,15 @@ class Builder {
       return true;
     }
     print::MARK_PRN(app_);
-    if (kount() > 0) {
+    if (g_.kount > 0) {
       app_.screen.restore(3, 0, 21, 79, app_.menu_state.fill_scrn);
       print::PRNREPORT(app_, "Listing By Query");
     } else {
       app_.sound.tone(200, 3);
       app_.ui.CLS(4, 1, 20, 78, g_.menucolor);
-      app_.ui.POPONE("No Matches Found", std::string(), 9, g_.shadow, g_.maincolor, "q_hold", std::string(), 3.0);
+      ctx::timed_notice(app_, "No Matches Found", 9, "q_hold", 3, g_.maincolor);
     }
     return false;
-  }
-
-  // KOUNT belongs to the print run; while nothing holds it no record was counted.
-  double kount() {
-    if (app_.vars.type("KOUNT") != rt::ValueType::Numeric) return 0;
-    return app_.vars.get("KOUNT").as_number();
   }
 
   ctx::App& app_;

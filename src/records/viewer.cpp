@@ -1,4 +1,5 @@
 // VIEWER: the query's search for its first match.
+#include "context/notices.hpp"
 #include "query/query.hpp"
 #include "records/record_fields.hpp"
 #include "records/records.hpp"
@@ -19,24 +20,19 @@ void reset(ctx::App& app, const char* name, const rt::Value& value) {
 
 void clear_work_area(ctx::App& app) { app.ui.CLS(4, 1, 20, 78, app.g.menucolor); }
 
-void box(ctx::App& app, const std::string& text, const rt::Arg& delay) {
-  const ctx::Globals& g = app.g;
-  app.ui.POPONE(text, std::string(), 9, g.shadow, g.maincolor, "q_hold", std::string(), delay);
-}
-
 }  // namespace
 
 void VIEWER(ctx::App& app) {
   ctx::Globals& g = app.g;
   rt::WorkArea& area = app.areas.current();
   clear_work_area(app);
-  box(app, "Searching Through " + std::to_string(area.reccount()) + " Records", std::string());
+  ctx::notice(app, "Searching Through " + std::to_string(area.reccount()) + " Records", 9, "q_hold", g.maincolor);
   if (area.locate(g.filt, &app.vars)) {
     query::EDIT_QUERY(app);
   } else {
     refuse(app);
     clear_work_area(app);
-    box(app, "No Matches Found", 3.0);
+    ctx::timed_notice(app, "No Matches Found", 9, "q_hold", 3, g.maincolor);
   }
   clear_work_area(app);
   for (const char* name : kQueryTexts) reset(app, name, rt::Value::text(""));

@@ -207,20 +207,20 @@ void WorkArea::set_order(RecordOrder* order) {
   if (!eof_ && recno_ >= 1) order_->position_at(recno_);
 }
 
-void WorkArea::drop_locate() {
-  if (!locate_) return;
-  remove_observer(&locate_->observer());
-  locate_.reset();
+void WorkArea::watch(std::unique_ptr<ExpressionFilter>& slot, std::unique_ptr<ExpressionFilter> condition) {
+  drop(slot);
+  slot = std::move(condition);
+  add_observer(&slot->observer());
 }
 
-void WorkArea::drop_expression_filter() {
-  if (!expression_filter_) return;
-  remove_observer(&expression_filter_->observer());
-  expression_filter_.reset();
+void WorkArea::drop(std::unique_ptr<ExpressionFilter>& slot) {
+  if (!slot) return;
+  remove_observer(&slot->observer());
+  slot.reset();
 }
 
 void WorkArea::set_filter(RecordFilter filter) {
-  drop_expression_filter();
+  drop(expression_filter_);
   filter_ = std::move(filter);
 }
 
@@ -232,8 +232,7 @@ void WorkArea::set_filter_text(std::string_view text, expr::Scope* variables, st
     }
     auto parsed = std::make_unique<ExpressionFilter>(table(), text, variables);
     clear_filter();
-    expression_filter_ = std::move(parsed);
-    add_observer(&expression_filter_->observer());
+    watch(expression_filter_, std::move(parsed));
     ExpressionFilter* f = expression_filter_.get();
     filter_ = [f](const WorkArea& area) { return f->passes(area.recno(), area.record()); };
   });
@@ -348,9 +347,7 @@ bool WorkArea::locate(std::string_view condition, expr::Scope* variables, std::s
   bool result = false;
   reported(where, [&] { result = [&]() -> bool {
     auto parsed = std::make_unique<ExpressionFilter>(table(), condition, variables);
-    drop_locate();
-    locate_ = std::move(parsed);
-    add_observer(&locate_->observer());
+    watch(locate_, std::move(parsed));
     go_top();
     return locate_from_here();
   }(); });

@@ -191,13 +191,15 @@ class WorkArea {
   // After the current record: the next one the filter passes and the locate condition
   // accepts; at EOF when there is none.
   bool next_located();
-  void drop_locate();
+  // Puts `condition` in `slot` (the filter's or the locate's), kept current by the record
+  // changes; drop takes it away again.
+  void watch(std::unique_ptr<ExpressionFilter>& slot, std::unique_ptr<ExpressionFilter> condition);
+  void drop(std::unique_ptr<ExpressionFilter>& slot);
   // Runs op as one operation called from `where` (see ErrorCallout::run).
   template <class Op>
   bool reported(std::source_location where, Op&& op) {
     return run_reported(callout_, where, std::forward<Op>(op));
   }
-  void drop_expression_filter();
 
   char letter_;
   ErrorCallout* callout_;
