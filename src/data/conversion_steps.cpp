@@ -16,12 +16,23 @@ std::string ask_file_name(ctx::App& app, const char* prompt, int width, const ch
   return name.empty() ? name : name + extension;
 }
 
-bool files_ready(ctx::App& app, ConversionFiles& files) {
+// The low tone and `text` for up to 3 seconds at row 9.
+void refuse(ctx::App& app, const std::string& text) {
   const ctx::Globals& g = app.g;
+  app.sound.tone(200, 3);
+  app.ui.POPONE(text, std::string(), 9, g.shadow, g.maincolor, "error", std::string(), 3.0);
+}
+
+bool files_ready(ctx::App& app, ConversionFiles& files, const FileAsked& out) {
   if (!app.files.file_exists(files.infile)) {
-    app.sound.tone(200, 3);
-    app.ui.POPONE("Data File Not Found", std::string(), 9, g.shadow, g.maincolor, "error", std::string(), 3.0);
+    refuse(app, "Data File Not Found");
     return false;
+  }
+  if (out.refusal) {
+    if (const std::string why = out.refusal(app, files.outfile); !why.empty()) {
+      refuse(app, why);
+      return false;
+    }
   }
   if (app.files.file_exists(files.outfile)) {
     files.answer = OVERWRITE(app, files.outfile);
@@ -37,7 +48,7 @@ bool ask_conversion_files(ctx::App& app, ConversionFiles& files, FileAsked in, F
   if (files.infile.empty()) return false;
   files.outfile = ask_file_name(app, kCreatePrompt, out.width, out.extension);
   if (files.outfile.empty()) return false;
-  return files_ready(app, files);
+  return files_ready(app, files, out);
 }
 
 void show_converting(ctx::App& app, const ConversionFiles& files) {

@@ -58,8 +58,9 @@ std::string POPDIR(ctx::App& app, const std::string& skeleton, const std::string
                    const std::string& draw_col);
 // Creates a new frequency table and opens it with its indexes. Without a name it asks for
 // one; refuses under 14000 bytes free ("Disk Full"), names beginning KELV35 and empty
-// names (an empty name with no table open ends the program), and with a low tone names
-// DOS cannot hold (a dot, path or wildcard, a device, TEMP or TEMPLATE).
+// names (an empty name with no table open ends the program), and with a low tone and a
+// message saying why names DOS cannot hold (a dot, blank, path or wildcard, a device,
+// TEMP or TEMPLATE).
 void MAKEFILE(ctx::App& app, const std::string* name = nullptr);
 
 // The File menu, the fourth entry of the main menu bar; returns on its last row or Esc.

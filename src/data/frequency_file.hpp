@@ -14,6 +14,11 @@ namespace kelv::data {
 // without indexes. Raises the table service's error when it is not a table.
 void open_frequency_table(ctx::App& app);
 
+// True when `dos_name` names the file of the table open in work area A, however it is
+// spelt: a path that writes over that name would leave the work area on a file that is
+// no longer the named one.
+bool names_open_table(ctx::App& app, const std::string& dos_name);
+
 // The host path of a DOS name, with the table service's open error when it cannot be,
 // reported at the caller's line.
 std::string host(ctx::App& app, const std::string& dos_name,

@@ -50,9 +50,8 @@ void rearrange(ctx::App& app, const ConversionFiles& files, const SourcePosition
 
 void MAKE_SEQ(ctx::App& app, const ConversionFiles& files, const SourcePositions& positions) {
   const std::string& fill_scrn = app.menu_state.fill_scrn;
-  app.sound.tone(2000, 0.3);
   app.screen.restore(3, 0, 21, 79, fill_scrn);
-  show_converting(app, files);
+  show_converting(app, files);  // its tone is the one tone of the start
   try {
     rearrange(app, files, positions);
   } catch (...) {

@@ -5,6 +5,7 @@
 #include "data/frequency_indexes.hpp"
 #include "data/frequency_file.hpp"
 #include "data/frequency_table.hpp"
+#include "data/table_name.hpp"
 #include "runtime/fs/dos_name.hpp"
 #include "runtime/value/trim.hpp"
 
@@ -14,22 +15,6 @@ namespace {
 
 // Room a new table and its indexes need on the data drive.
 constexpr std::uint64_t kRoomForTable = 14000;
-
-// A name DOS could give the table and its six indexes: legal file name characters only
-// (no dot, path or wildcard), no device, and not a transient file of the program, which
-// would be erased under it.
-bool usable_table_name(const std::string& name) {
-  static constexpr std::string_view kReserved[] = {"CON",  "PRN",  "AUX",  "NUL",    "COM1", "COM2",
-                                                   "COM3", "COM4", "LPT1", "LPT2",   "LPT3", "CLOCK$",
-                                                   "TEMP", "TEMPLATE"};
-  constexpr std::string_view kNotInNames = ".\\\"/[]:|<>+=;,*?";
-  for (const unsigned char c : name)
-    if (c <= ' ' || kNotInNames.find(char(c)) != std::string_view::npos) return false;
-  const std::string upper = rt::dos_upper(name);
-  for (const std::string_view reserved : kReserved)
-    if (upper == reserved) return false;
-  return true;
-}
 
 bool overwrite_refused(ctx::App& app) {
   app.sound.tone(200, 3);
@@ -51,8 +36,11 @@ void MAKEFILE(ctx::App& app, const std::string* name) {
   if (typed.empty() || rt::dos_upper(typed).starts_with("KELV35")) return;
 
   const std::string base = rt::alltrim(typed);
-  if (!usable_table_name(base)) {
+  std::string why = refused_table_name(base);
+  if (why.empty()) why = working_file_in_use(app);
+  if (!why.empty()) {
     app.sound.tone(200, 3);
+    ctx::timed_notice(app, why, 9, "new_hold", 3);
     return;
   }
   const std::string file = g.drive + g.path + base + ".MDF";

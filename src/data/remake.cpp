@@ -3,6 +3,7 @@
 
 #include "context/notices.hpp"
 #include "data/conversion_steps.hpp"
+#include "data/table_name.hpp"
 #include "runtime/keyboard/key_codes.hpp"
 
 namespace kelv::data {
@@ -28,16 +29,19 @@ void draw_dialogue(ctx::App& app) {
   for (int i = 0; i < 9; ++i) app.screen.say(7 + i, 20, kLabels[i]);
 }
 
-// F10 bound to CTRLW2 and the cursor on while the dialogue reads; both undone however
-// it ends.
+// F10 bound to CTRLW2, Esc ending the read and the cursor on while the dialogue reads;
+// all undone however it ends. Esc is switched on here because a record screen leaves it
+// off, and Esc is the only way out of the dialogue that writes nothing.
 class DialogueKeys {
  public:
-  explicit DialogueKeys(ctx::App& app) : app_(app) {
+  explicit DialogueKeys(ctx::App& app) : app_(app), escape_before_(app.modes.escape) {
     app_.keyboard.bind(rt::key::function_key(10), [&app](const rt::HotKeyCall&) { CTRLW2(app); });
+    app_.modes.escape = true;
     app_.screen.show_cursor(true);
   }
   ~DialogueKeys() {
     app_.keyboard.unbind(rt::key::function_key(10));
+    app_.modes.escape = escape_before_;
     app_.screen.show_cursor(false);
   }
   DialogueKeys(const DialogueKeys&) = delete;
@@ -45,6 +49,7 @@ class DialogueKeys {
 
  private:
   ctx::App& app_;
+  const bool escape_before_;
 };
 
 }  // namespace
@@ -56,7 +61,8 @@ std::string CTRLW2(ctx::App& app) {
 
 void REMAKE(ctx::App& app, ConversionFiles& files) {
   SourcePositions positions{};
-  if (!ask_conversion_files(app, files, {8, ".TXT"}, {8, ".TXT"})) return;
+  const auto working_files = [](ctx::App& a, const std::string&) { return working_file_in_use(a, true); };
+  if (!ask_conversion_files(app, files, {8, ".TXT"}, {8, ".TXT", working_files})) return;
 
   const DialogueKeys keys(app);
   draw_dialogue(app);

@@ -4,6 +4,8 @@
 #include "data/data.hpp"
 #include "data/frequency_file.hpp"
 #include "data/frequency_table.hpp"
+#include "data/table_name.hpp"
+#include "runtime/fs/dos_name.hpp"
 #include "runtime/table/text_transfer.hpp"
 
 namespace kelv::data {
@@ -33,10 +35,19 @@ void sync_file(ctx::App& app, const std::string& part) {
   app.fs.open(host(app, part), rt::io::OpenMode::ReadWrite)->sync();
 }
 
+// A new table may not take the name of the open one, which would stay open on the old
+// file, nor a name DOS or the program's working files forbid, nor be made through a
+// working file that is the open table.
+std::string refused_outfile(ctx::App& app, const std::string& outfile) {
+  if (names_open_table(app, outfile)) return rt::dos_upper(outfile) + " Is The Database In Use";
+  const std::string why = refused_table_name(outfile.substr(0, outfile.rfind('.')));
+  return why.empty() ? working_file_in_use(app) : why;
+}
+
 }  // namespace
 
 void SEQ_TO_MDF(ctx::App& app, ConversionFiles& files) {
-  if (!ask_conversion_files(app, files, {8, ".TXT"}, {7, ".MDF"})) return;
+  if (!ask_conversion_files(app, files, {8, ".TXT"}, {7, ".MDF", refused_outfile})) return;
   show_converting(app, files);
 
   const std::string part = part_name(files.outfile);

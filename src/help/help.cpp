@@ -1,7 +1,6 @@
 // HELP: the help text for where the user is.
 #include "help/help.hpp"
 
-#include "context/services.hpp"
 #include "help/help_topic.hpp"
 #include "runtime/input/memo_editor.hpp"
 #include "runtime/keyboard/key_codes.hpp"
@@ -65,17 +64,15 @@ void HELP(ctx::App& app, const std::string& proc, int, const std::string&) {
     return;
   }
   const char area = app.areas.selected();
-  // Esc leaves the text; where it is a hot key it is handed back afterwards.
-  const bool swallowed = is(proc, "MAINMENU") || is(app.g.helpword, "QUIT");
-  const bool popone = is(proc, "POPONE");
-  if (swallowed || popone) keyboard.unbind(kEsc);
+  // Esc leaves the text; whatever it did where F1 was pressed it does again afterwards.
+  const rt::HotKey esc_before = keyboard.binding(kEsc);
+  keyboard.unbind(kEsc);
 
   show_topic(app, help_topic(proc, app.g.helpword, ret_val));
 
   app.areas.select(area);
   bind_help_key(app);
-  if (swallowed) keyboard.bind(kEsc, [&app](const rt::HotKeyCall&) { ctx::NO_ESC(app); });
-  else if (popone) keyboard.bind(kEsc, [&app](const rt::HotKeyCall&) { app.ui.FORCE_13(); });
+  keyboard.bind(kEsc, esc_before);
   keyboard.stuff({rt::key::kNone});
 }
 

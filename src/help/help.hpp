@@ -13,9 +13,9 @@ namespace kelv::help {
 // and the variable being read (only `proc` counts). Shows the topic's text from the help
 // table in work area B in a viewer on rows 5 to 19 until Esc; leaves the screen, the
 // colour, the cursor and the selected work area as they were, the help table on its first
-// record, F1 bound to HELP, Esc bound to NO_ESC back on the menu bar or the quit menu and
-// to FORCE_13 back in a one-line input box, and a code-0 key in the keyboard buffer so
-// that the waiting screen redraws itself. Without the help table (HELP_FOUND false) it
+// record, F1 bound to HELP, Esc doing again what it did before F1 (nothing on the menu
+// bar, Enter in a one-line input box, back to the bar from the quit menu), and a code-0
+// key in the keyboard buffer so that the waiting screen redraws itself. Without the help table (HELP_FOUND false) it
 // shows nothing.
 void HELP(ctx::App& app, const std::string& proc, int line, const std::string& var);
 

@@ -1,5 +1,6 @@
 // MARK_PRN: how many records a query list will take.
 #include "context/notices.hpp"
+#include "print/every_group.hpp"
 #include "print/print.hpp"
 
 namespace kelv::print {
@@ -10,11 +11,13 @@ void MARK_PRN(ctx::App& app) {
   g.kount = 0;
   app.ui.CLS(4, 1, 20, 78, g.menucolor);
   ctx::notice(app, "Searching Through " + std::to_string(area.reccount()) + " Records", 9, "q_hold", g.maincolor);
-  if (area.locate(g.filt, &app.vars)) {
-    do ++g.kount;
-    while (area.continue_locate());
+  {
+    const EveryGroup every_group(app);
+    if (area.locate(g.filt, &app.vars)) {
+      do ++g.kount;
+      while (area.continue_locate());
+    }
   }
-  area.go_top();
   app.ui.CLS(4, 1, 20, 78, g.menucolor);
 }
 

@@ -3,6 +3,7 @@
 #include "context/notices.hpp"
 #include "data/frequency_indexes.hpp"
 #include "data/frequency_table.hpp"
+#include "print/every_group.hpp"
 #include "print/print.hpp"
 #include "print/report.hpp"
 #include "query/query.hpp"
@@ -15,15 +16,18 @@ namespace {
 constexpr const char* kListTitles[] = {"Listing By Agency Name", "Listing By Frequency", "Listing By Callsign",
                                        "Listing By City",        "Listing By Group",     "Listing By Memory Position"};
 
-// The marked records, counted where the group filter lets them through, listed in order 1;
-// the marks are cleared once the list has printed them all.
+// The marked records of every group, as the list prints them, counted and listed in
+// order 1; their marks are cleared once the list has printed them all.
 void tagged_only(ctx::App& app) {
   ctx::Globals& g = app.g;
   rt::WorkArea& area = app.areas.area('A');
   const std::size_t print = data::frequency_field(area, "PRINT");
   ctx::notice(app, "Checking For Tagged Records", 9, "prn_hold");
   g.kount = 0;
-  for (area.go_top(); !area.eof(); area.skip()) g.kount += area.logical(print);
+  {
+    const EveryGroup every_group(app);
+    for (; !area.eof(); area.skip()) g.kount += area.logical(print);
+  }
   app.screen.restore(3, 0, 21, 79, app.menu_state.fill_scrn);
   if (g.kount == 0) {
     app.sound.tone(200, 3);
@@ -33,9 +37,9 @@ void tagged_only(ctx::App& app) {
   data::set_order(app, 1);
   area.go_top();
   if (!print_report(app, "Tagged Records", true)) return;
-  for (area.go_top(); !area.eof(); area.skip())
+  const EveryGroup every_group(app);
+  for (; !area.eof(); area.skip())
     if (area.logical(print)) area.replace(print, "F");
-  area.go_top();
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "context/notices.hpp"
 #include "context/services.hpp"
 #include "data/frequency_table.hpp"
-#include "data/group_filter.hpp"
+#include "print/every_group.hpp"
 #include "print/print.hpp"
 #include "print/report.hpp"
 #include "query/query.hpp"
@@ -134,23 +134,15 @@ bool print_report(ctx::App& app, const std::string& title, bool tagged) {
     }
     app.printer.redirect_to(app.files.host_path(kListFile));
   }
-  if (g.filtered) {
-    data::clear_group_filter(app);
-    // The caller stood on the group's first record; every group's first comes before it.
-    area.go_top();
-  }
-  if (destination == 'P' && !printer_switched_on(app)) {
-    if (g.filtered) data::set_group_filter(app);
-    area.go_top();
-    return false;
-  }
+  // The caller stood on the first record of its list, which without the group filter is
+  // the first record of the order.
+  const EveryGroup every_group(app);
+  if (destination == 'P' && !printer_switched_on(app)) return false;
   ctx::notice(app, "Preparing Report... One Moment Please.", 9, "message");
   const bool complete = write_records(app, title, tagged, destination == 'P');
   app.printer.eject();
   app.printer.end_job();
   if (destination == 'D') app.printer.end_redirect();
-  if (g.filtered) data::set_group_filter(app);
-  area.go_top();
   return complete;
 }
 

@@ -7,11 +7,12 @@
 
 namespace kelv::query {
 
-// A single quote, "=", "<", ">" or "$", or AND or OR in any case: the value would end
-// the quoted text or read as an operator.
+// A value holding both a single and a double quote: neither quote can enclose it, so the
+// filter text cannot carry it. Any other value reads as plain text inside its quotes,
+// operators and AND or OR included.
 bool refused_value(std::string_view value);
-// field op 'value' (for CONTAINS STRING ('value' $ field)), then `connector`. `op` keeps
-// its blanks.
+// field op 'value' (for CONTAINS STRING ('value' $ field)), then `connector`; the value
+// in double quotes when it holds a single one. `op` keeps its blanks.
 std::string condition_text(std::string_view field, std::string_view op, std::string_view value,
                            std::string_view connector = "");
 

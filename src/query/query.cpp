@@ -14,6 +14,8 @@ namespace kelv::query {
 
 namespace {
 
+constexpr const char* kUnquotable = "A Value Cannot Hold Both ' And \"";
+
 // The condition under construction and the filter display's place, bound by name for
 // VIEWER, which resets them when its search ends.
 struct Condition {
@@ -50,6 +52,7 @@ class Builder {
       read_value(*field);
       if (refused_value(c_.comp)) {
         app_.sound.tone(200, 3);
+        ctx::timed_notice(app_, kUnquotable, 9, "q_hold", 3, g_.maincolor);
         app_.ui.CLS(4, 1, 20, 78, g_.menucolor);
         start_afresh();
         continue;

@@ -136,6 +136,12 @@ void APPRECS(ctx::App& app) {
     ctx::timed_notice(app, "File Not Found", 9, "q_hold", 3);
     return;
   }
+  // Its own records again would double the table.
+  if (data::names_open_table(app, appfile)) {
+    refuse(app);
+    ctx::timed_notice(app, "Cannot Merge " + rt::dos_upper(g.inuse) + " Into Itself", 9, "q_hold", 3);
+    return;
+  }
   merge(app, appfile, num_record);
   app.areas.area('C').close();
   app.areas.select('A');

@@ -78,7 +78,8 @@ void VIEWER(ctx::App& app);
 
 // Merge Another File: asks for a frequency file and adds all its records to the table
 // in work area A, converting earlier formats (comments of 3.00 and 3.30 into comment
-// files), or none of them. Leaves area A selected on its first record in order 1.
+// files), or none of them; the table itself is refused with a message. Leaves area A
+// selected on its first record in order 1.
 void APPRECS(ctx::App& app);
 
 // The comment editor over the current record's comment file.

@@ -134,6 +134,7 @@ TEST_P(Reorganize, WritesTheEightColumnsInImportOrder) {
   t.terminal.type({rt::key::function_key(10)});
   data::REMAKE(app, files);
   EXPECT_EQ(text("dst.TXT"), c.expected);
+  EXPECT_EQ(app.sound.tones(), std::vector<rt::Tone>{(rt::Tone{2000, 0.3})}) << "one tone as the work starts";
   EXPECT_FALSE(exists("TEMPLATE.MDF"));
   EXPECT_FALSE(exists("temp.mdf"));
   EXPECT_FALSE(app.keyboard.is_bound(rt::key::function_key(10)));
@@ -155,17 +156,56 @@ INSTANTIATE_TEST_SUITE_P(
                        "\"a\",\"b\",\"\",\"a\",\"a\",\"a\",\"a\",\"a\"\r\n"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// Esc leaves the dialogue also after a record screen has left the escape switch off.
 TEST_F(FileConversion, ReorganizeRefusesAZeroAndEscLeavesTheKeysAsTheyWere) {
   write_text("SRC.TXT", "a\r\n");
-  answer({"src", "dst"});
-  t.terminal.type({rt::key::function_key(10), kEsc});
-  data::REMAKE(app, files);
-  EXPECT_EQ(app.sound.tones().back(), (rt::Tone{200, 3}));
-  EXPECT_TRUE(was_shown(7, "Enter The Position Of The Agency    : "));
-  EXPECT_TRUE(was_shown(21, "Press F10 To Save, ESC To Abort"));
-  EXPECT_FALSE(exists("dst.TXT"));
-  EXPECT_FALSE(app.keyboard.is_bound(rt::key::function_key(10)));
-  EXPECT_FALSE(app.screen.cursor_visible());
+  for (const bool escape_before : {true, false}) {
+    SCOPED_TRACE(escape_before);
+    waited_on.clear();
+    app.modes.escape = escape_before;
+    answer({"src", "dst"});
+    t.terminal.type({rt::key::function_key(10), kEsc});
+    data::REMAKE(app, files);
+    EXPECT_EQ(t.terminal.keys_left(), 0u);
+    EXPECT_EQ(app.sound.tones().back(), (rt::Tone{200, 3}));
+    EXPECT_TRUE(was_shown(7, "Enter The Position Of The Agency    : "));
+    EXPECT_TRUE(was_shown(21, "Press F10 To Save, ESC To Abort"));
+    EXPECT_FALSE(exists("dst.TXT"));
+    EXPECT_FALSE(app.keyboard.is_bound(rt::key::function_key(10)));
+    EXPECT_FALSE(app.screen.cursor_visible());
+    EXPECT_EQ(app.modes.escape, escape_before);
+  }
+}
+
+// No conversion writes over the table open in work area A, nor through a working file
+// that is the open table, nor makes a table DOS could not name.
+TEST_F(FileConversion, NothingIsWrittenOverTheOpenTableOrItsWorkingFiles) {
+  write_text("IN.TXT", "\"A\",\"B\"\r\n");
+  struct Case {
+    const char* open;  // in work area A
+    void (*run)(ctx::App&, data::ConversionFiles&);
+    std::vector<std::string> answers;
+    const char* says;
+  };
+  for (const Case& c : {Case{"KELV.MDF", data::SEQ_TO_MDF, {"in", "kelv"}, "KELV.MDF Is The Database In Use"},
+                        Case{"TEMPLATE.MDF", data::SEQ_TO_MDF, {"in", "new"}, "TEMPLATE.MDF Is The Database In Use"},
+                        Case{"TEMP.MDF", data::REMAKE, {"in", "out"}, "TEMP.MDF Is The Database In Use"},
+                        Case{"KELV.MDF", data::SEQ_TO_MDF, {"in", "temp"}, "TEMP Is A Working File Of The Program"},
+                        Case{"KELV.MDF", data::SEQ_TO_MDF, {"in", "a.b"}, "Type The Name Without A Dot Or Extension"}}) {
+    SCOPED_TRACE(c.says);
+    waited_on.clear();
+    write_table(c.open, {{"Kept", ""}});
+    app.areas.area('A').open(app.fs, t.file(c.open));
+    answer(c.answers);
+    data::ConversionFiles asked;
+    c.run(app, asked);
+    EXPECT_EQ(t.terminal.keys_left(), 0u) << "no overwrite question";
+    EXPECT_TRUE(was_shown(10, c.says));
+    EXPECT_EQ(app.sound.tones().back(), (rt::Tone{200, 3}));
+    app.areas.area('A').close();
+    EXPECT_EQ(records(c.open), std::vector<std::string>{"Kept||3.50"});
+    for (const char* never : {"new.MDF", "out.TXT", "temp.MDF", "a.b.MDF"}) EXPECT_FALSE(exists(never)) << never;
+  }
 }
 
 // The same program over a file system that fails a write when told.

@@ -39,19 +39,37 @@ TEST_F(MakeFile, ATypedNameMakesAnOpenTableWithItsIndexes) {
   EXPECT_EQ(app.areas.selected(), 'A');
 }
 
-// Names that make nothing while a table is open.
-class MakeFileRefuses : public MakeFile, public ::testing::WithParamInterface<const char*> {};
+// Names that make nothing while a table is open; a name DOS cannot hold is refused with
+// the low tone and a message saying why, the others quietly.
+struct Refusal {
+  const char* name;
+  const char* says;  // "" for a quiet refusal
+};
+class MakeFileRefuses : public MakeFile, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(MakeFileRefuses, TheName) {
+  const Refusal r = GetParam();
   app.g.s_found = true;
-  type_name(GetParam());
+  type_name(r.name);
   data::MAKEFILE(app);
   EXPECT_TRUE(app.files.list("*.MDF").empty());
   EXPECT_EQ(app.g.inuse, "KELV.MDF");
+  if (*r.says) {
+    EXPECT_TRUE(was_shown(10, r.says));
+    EXPECT_EQ(app.sound.tones(), (std::vector<rt::Tone>{{200, 3}}));
+  } else {
+    EXPECT_TRUE(app.sound.tones().empty());
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(MakeFile, MakeFileRefuses, ::testing::Values("kelv35", "KeLv35x", "", "   ",
-                                                                      "a\\b", "a.b", "a*b", "my db", "nul", "temp"));
+INSTANTIATE_TEST_SUITE_P(
+    MakeFile, MakeFileRefuses,
+    ::testing::Values(Refusal{"kelv35", ""}, Refusal{"KeLv35x", ""}, Refusal{"", ""}, Refusal{"   ", ""},
+                      Refusal{"a\\b", "A Name Cannot Hold The Character \\"},
+                      Refusal{"a.b", "Type The Name Without A Dot Or Extension"},
+                      Refusal{"a*b", "A Name Cannot Hold The Character *"},
+                      Refusal{"my db", "A Name Cannot Hold A Blank"}, Refusal{"nul", "NUL Is A Device, Not A File"},
+                      Refusal{"temp", "TEMP Is A Working File Of The Program"}));
 
 TEST_F(MakeFile, AnEmptyNameWithNoTableOpenEndsTheProgram) {
   type_name("");

@@ -135,16 +135,23 @@ TEST_F(QueryE2eTest, NextNextPreviousPreviousAndTheRefusedValues) {
   EXPECT_NE(tmux.row(6).find("BRAVO"), std::string::npos) << tmux.screen();
   tmux.keys("Q");
 
-  // Each refused value empties the filter, the first condition's too.
-  for (const char* value : {"CORONER", "HIGHLAND", "O'HARE", "A=B"}) {
-    SCOPED_TRACE(value);
-    condition(kCity, kLess, "M");
-    connector(kAnd);
-    ASSERT_TRUE(tmux.shows("City < M AND")) << tmux.screen();
-    condition(kCity, kEqual, value);
-    EXPECT_TRUE(fresh_filter_display()) << tmux.screen();
-    EXPECT_EQ(tmux.row(19).find("Enter Value"), std::string::npos) << tmux.screen();
-  }
+  // A value with AND, OR and operators in it is queried as typed.
+  condition(kCity, kEqual, "NEW YORK");
+  connector(kOr);
+  condition(kCity, kContains, "A=B<C>$ OR");
+  connector(kDone);
+  visits({"ALPHA"});
+
+  // A value with both quotes is refused with a message, and empties the filter, the first
+  // condition's too.
+  condition(kCity, kLess, "M");
+  connector(kAnd);
+  ASSERT_TRUE(tmux.shows("City < M AND")) << tmux.screen();
+  condition(kCity, kEqual, "O'HARE \"X\"");
+  EXPECT_TRUE(tmux.shows("A Value Cannot Hold Both ' And \"")) << tmux.screen();
+  tmux.keys("Space");
+  EXPECT_TRUE(fresh_filter_display()) << tmux.screen();
+  EXPECT_EQ(tmux.row(19).find("Enter Value"), std::string::npos) << tmux.screen();
 
   // Esc in the operator list, then in the connector list.
   tmux.keys("Enter");

@@ -167,31 +167,34 @@ TEST_F(HelpTest, ATopicFindsTheFirstKeyThatBeginsWithIt) {
   EXPECT_EQ(shown(), std::vector<std::string>{"TEXT OF MAKEFILE"});
 }
 
-TEST_F(HelpTest, EscIsHandedBackAsTheWaitingScreenNeedsIt) {
+// After help Esc does what it did before: nothing on the menu bar, Enter in a one-line
+// input box, and back to the menu bar from the quit menu, where it is not bound.
+TEST_F(HelpTest, EscDoesAfterHelpWhatItDidBefore) {
   help_table({"GEN_HELP", "QUIT_HELP", "MDFTOSEQ", "EDIT_HELP"});
   struct Case {
     const char* proc;
     const char* helpword;
-    bool esc_bound;    // bound afterwards
-    bool esc_enters;   // and puts Enter in the buffer
+    bool esc_bound;  // by the waiting screen, before F1
   };
-  for (const Case& c : {Case{"MAINMENU", "GENERAL", true, false}, Case{"POPMENU", "QUIT", true, false},
-                        Case{"POPONE", "MDFTOSEQ", true, true}, Case{"KELVSCRN", "ADDREC", false, false}}) {
+  for (const Case& c : {Case{"MAINMENU", "GENERAL", true}, Case{"POPMENU", "QUIT", false},
+                        Case{"POPONE", "MDFTOSEQ", true}, Case{"KELVSCRN", "ADDREC", false}}) {
     SCOPED_TRACE(c.proc);
     waited_on.clear();
     app.g.helpword = c.helpword;
     // The waiting screen's own Esc, which must not stop Esc from leaving the text.
-    if (c.esc_bound) app.keyboard.bind(kEsc, [](const rt::HotKeyCall&) { FAIL() << "Esc ran a hot key"; });
+    bool ran = false;
+    if (c.esc_bound) app.keyboard.bind(kEsc, [&ran](const rt::HotKeyCall&) { ran = true; });
     t.terminal.type({kEsc});
     HELP(app, c.proc, 0, "");
     EXPECT_EQ(shown().size(), 1u);
+    EXPECT_FALSE(ran) << "Esc left the text";
     EXPECT_EQ(app.keyboard.is_bound(kEsc), c.esc_bound);
     app.keyboard.set_last_key(-99);
     EXPECT_EQ(app.keyboard.inkey(), kNone);
     EXPECT_EQ(app.keyboard.last_key(), kNone) << "the code-0 key";
     if (c.esc_bound) {
-      app.keyboard.binding(kEsc)(rt::HotKeyCall{"MAINMENU", 0, ""});
-      EXPECT_EQ(app.keyboard.inkey(), c.esc_enters ? kEnter : kNone);
+      app.keyboard.binding(kEsc)(rt::HotKeyCall{c.proc, 0, ""});
+      EXPECT_TRUE(ran) << "the screen's own Esc is back";
     }
     app.keyboard.unbind(kEsc);
   }

@@ -103,17 +103,25 @@ TEST_F(PrintMenuTest, MarksStayWhenTheTaggedListIsNotPrintedToTheEnd) {
   EXPECT_EQ(marks(), (std::vector<std::string>{"T", "F", "T", "F", "T"}));
 }
 
-TEST_F(PrintMenuTest, NoTagsFoundWhereTheTrackedGroupHasNone) {
+// The list covers every group, so the count before it and the clearing after it do too.
+TEST_F(PrintMenuTest, WithATrackedGroupTaggedOnlyCountsListsAndClearsEveryGroup) {
   open_table(numbered(4));
-  mark({1, 3});  // both FIRE
   app.g.group_open = "POLICE";
   app.g.filtered = true;
   data::set_group_filter(app);
   t.terminal.type({kDown, kDown, kDown, kDown, kDown, kDown, kDown, kEnter});
   menu();
-  EXPECT_TRUE(was_shown(10, "No Tags Found"));
+  EXPECT_TRUE(was_shown(10, "No Tags Found")) << "no group has a mark";
   EXPECT_EQ(low_tones(), 1);
-  EXPECT_FALSE(exists("KELVLIST.TXT"));
+
+  mark({1, 3});  // both FIRE
+  data::set_group_filter(app);
+  pick(8, 'C', 'D');
+  menu();
+  EXPECT_EQ(app.g.kount, 2);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"AGENCY 001", "AGENCY 003"}));
+  data::clear_group_filter(app);
+  EXPECT_EQ(marks(), std::vector<std::string>(4, "F"));
 }
 
 TEST_F(PrintMenuTest, BuildAQueryListListsTheFiltersRecordsOnly) {
@@ -138,7 +146,7 @@ TEST_F(PrintMenuTest, BuildAQueryListListsTheFiltersRecordsOnly) {
   EXPECT_EQ(app.g.filt, "");
 }
 
-TEST_F(PrintMenuTest, MarkPrnCountsTheQuerysRecordsInTheTrackedGroup) {
+TEST_F(PrintMenuTest, MarkPrnCountsTheQuerysRecordsOfEveryGroup) {
   open_table(numbered(12));
   app.g.filt = "agency_nam='AGENCY 00'";
   area().go_to(5);
@@ -152,8 +160,8 @@ TEST_F(PrintMenuTest, MarkPrnCountsTheQuerysRecordsInTheTrackedGroup) {
   data::set_group_filter(app);
   t.terminal.type({'k'});
   print::MARK_PRN(app);
-  EXPECT_EQ(app.g.kount, 4);
-  EXPECT_EQ(field("agency_nam"), "AGENCY 002");
+  EXPECT_EQ(app.g.kount, 9) << "every group, as the list prints them";
+  EXPECT_EQ(field("agency_nam"), "AGENCY 002") << "the group's first record, the filter on again";
   app.keyboard.inkey(0);
   EXPECT_EQ(rt::alltrim(notice), "") << "rows 4 to 20 are cleared after the count";
 }

@@ -1,7 +1,5 @@
 // The query builder: the filter text each choice writes, the order its matches are
 // visited in, the refused and empty values, and leaving from each list.
-#include <cstring>
-
 #include "query_fixture.hpp"
 
 namespace kelv::test {
@@ -87,25 +85,57 @@ TEST_F(QueryTest, TheFilterDisplayGrowsOnRowsSixteenToEighteen) {
   EXPECT_EQ(agencies_shown(), (std::vector<std::string>{"BRAVO", "FIRE DEPT"}));
 }
 
-TEST_F(QueryTest, ARefusedValueStartsAfreshWithALowTone) {
-  for (const char* value : {"CORONER", "HIGHLAND", "O'HARE", "A=B", "A<B", "A>B", "$5", "lord", "Band"}) {
-    SCOPED_TRACE(value);
+// Quotes, operators and AND or OR inside a value are plain text in its quotes.
+TEST_F(QueryTest, AValueIsQueriedAsTypedWhateverItHolds) {
+  area().go_to(3);
+  area().replace(std::size_t(area().field_index("city")), "O'HARE");
+  area().go_to(2);
+  area().replace(std::size_t(area().field_index("city")), "A=B<C>$D .AND. E");
+  area().go_to(5);
+  area().replace(std::size_t(area().field_index("state")), "OR");
+  const std::vector<FilterCase> cases = {
+      {"OR inside a word", {{kCity, kEqual, "NEW YORK", kDone}}, "city == 'NEW YORK            '", {"ALPHA"}},
+      {"the state OR", {{kState, kEqual, "OR", kDone}}, "state == 'OR'", {"BRAVO"}},
+      {"a single quote goes in double quotes", {{kCity, kContains, "O'HA", kDone}}, "(\"O'HA\" $ city)", {"FIRE DEPT"}},
+      {"operators and a connector", {{kCity, kContains, "<C>$D .AND.", kDone}}, "('<C>$D .AND.' $ city)",
+       {"CITY FIRE DEPT"}},
+      {"AND inside a word, then OR",
+       {{kAgency, kGreaterEqual, "HIGHLAND", kOr}, {kCity, kLess, "A=C", kDone}},
+       "agency_nam >= 'HIGHLAND'.OR.city < 'A=C'",
+       {"CITY FIRE DEPT"}},
+  };
+  for (const FilterCase& c : cases) {
+    SCOPED_TRACE(c.name);
     filts.clear();
     waited_on.clear();
     app.sound.forget();
-    std::vector<int> keys = keys_of({{kCity, kLess, "M", kAnd}});
-    pick(keys, kAgency);
-    pick(keys, kEqual);
-    keys.insert(keys.end(), value, value + std::strlen(value));
-    keys.insert(keys.end(), {kEnter, kNoteFilt, kEsc});
+    std::vector<int> keys = keys_of(c.conditions);
+    keys.push_back(kNoteFilt);
+    keys.insert(keys.end(), 5, 'N');
+    keys.insert(keys.end(), {'Q', kEsc});
     query(keys);
-    EXPECT_EQ(low_tones(), 1);
-    EXPECT_EQ(filts, std::vector<std::string>{""});
-    const std::vector<std::string>& after = waited_on.back();
-    EXPECT_EQ(after[16].substr(1, 78), std::string(3, ' ') + "Current Filter -> " + std::string(57, ' '));
-    EXPECT_EQ(after[17].substr(1, 78), std::string(78, ' ')) << "nothing of the old filter stays";
-    EXPECT_FALSE(ever_shown("Searching Through"));
+    ASSERT_FALSE(filts.empty());
+    EXPECT_EQ(filts[0], c.filt);
+    EXPECT_EQ(agencies_shown(), c.visited);
   }
+}
+
+// Only a value holding both quotes cannot be written: it is refused, and the message says why.
+TEST_F(QueryTest, AValueWithBothQuotesStartsAfreshWithALowToneAndAMessage) {
+  const std::string value = "O'HARE \"X\"";
+  std::vector<int> keys = keys_of({{kCity, kLess, "M", kAnd}});
+  pick(keys, kAgency);
+  pick(keys, kEqual);
+  keys.insert(keys.end(), value.begin(), value.end());
+  keys.insert(keys.end(), {kEnter, ' ', kNoteFilt, kEsc});  // a key takes the message away
+  query(keys);
+  EXPECT_EQ(low_tones(), 1);
+  EXPECT_TRUE(was_shown(10, "A Value Cannot Hold Both ' And \""));
+  EXPECT_EQ(filts, std::vector<std::string>{""});
+  const std::vector<std::string>& after = waited_on.back();
+  EXPECT_EQ(after[16].substr(1, 78), std::string(3, ' ') + "Current Filter -> " + std::string(57, ' '));
+  EXPECT_EQ(after[17].substr(1, 78), std::string(78, ' ')) << "nothing of the old filter stays";
+  EXPECT_FALSE(ever_shown("Searching Through"));
 }
 
 TEST_F(QueryTest, AnEmptyValueStartsAfreshSilentlyInOrderOne) {
