@@ -225,5 +225,59 @@ TEST_F(FileMenuTest, ConversionsWriteTheExpectedFilesAndAskBeforeOverwriting) {
   for (const char* gone : {"TEMPLATE.MDF", "temp.mdf", "NEW.$$$"}) EXPECT_FALSE(std::filesystem::exists(folder.file(gone))) << gone;
 }
 
+// Sequential To MDF onto the open table's name would leave work area A on the old,
+// unlinked file: it is refused, and the table and its indexes stay as they were.
+TEST_F(FileMenuTest, SequentialToMdfRefusesTheOpenTable) {
+  make_table("KELV.MDF");
+  write("IN.TXT", "\"Other\",\"1\"\r\n");
+  start();
+  file_menu(9);
+  ASSERT_TRUE(tmux.shows("F I L E   C O N V E R S I O N")) << tmux.screen();
+  choose(2);
+  type("IN");
+  type("kelv");
+  EXPECT_TRUE(tmux.shows("KELV.MDF Is The Database In Use")) << tmux.screen();
+  EXPECT_EQ(tmux.screen().find("Overwrite"), std::string::npos) << tmux.screen();
+  tmux.keys("Space");
+  ASSERT_TRUE(tmux.shows("Reorganize Sequential")) << tmux.screen();
+  tmux.keys("Escape");
+  leave();
+  EXPECT_EQ(kelvtool("check KELV.MDF"), 0);
+  ASSERT_EQ(kelvtool("export KELV.MDF OUT.TXT"), 0);
+  EXPECT_EQ(read("OUT.TXT"), kTwoRecords);
+}
+
+// A record screen leaves Esc switched off for reads; the dialogue still leaves with it,
+// writing nothing.
+TEST_F(FileMenuTest, EscLeavesReorganizeSequentialAfterARecordScreen) {
+  make_table("KELV.MDF");
+  write("SRC.TXT", "a,b\r\n");
+  start();
+  tmux.keys("Enter");
+  ASSERT_TRUE(tmux.shows("S E A R C H   M E N U")) << tmux.screen();
+  tmux.keys("Down Down Down Down Down Down Down Down Enter");
+  ASSERT_TRUE(tmux.shows("A D D I N G   R E C O R D S")) << tmux.screen();
+  tmux.keys("Enter");
+  ASSERT_TRUE(tmux.shows("F10 To Save, ESC To Abort")) << tmux.screen();
+  tmux.keys("Escape");
+  ASSERT_TRUE(tmux.shows("Add A Single Record")) << tmux.screen();
+  tmux.keys("Escape");
+  ASSERT_TRUE(tmux.shows("Agency Name Search")) << tmux.screen();
+  tmux.keys("Escape");
+  ASSERT_TRUE(tmux.shows(kMainScreen)) << tmux.screen();
+  file_menu(9);
+  ASSERT_TRUE(tmux.shows("F I L E   C O N V E R S I O N")) << tmux.screen();
+  choose(3);
+  type("SRC");
+  type("DST");
+  ASSERT_TRUE(tmux.shows("Press F10 To Save, ESC To Abort")) << tmux.screen();
+  tmux.keys("Escape");
+  ASSERT_TRUE(tmux.shows("Reorganize Sequential")) << tmux.screen();
+  EXPECT_EQ(tmux.screen().find("Press F10 To Save"), std::string::npos) << tmux.screen();
+  tmux.keys("Escape");
+  leave();
+  EXPECT_FALSE(std::filesystem::exists(folder.file("DST.TXT")));
+}
+
 }  // namespace
 }  // namespace kelv::test

@@ -92,5 +92,20 @@ TEST_F(HelpE2eTest, OnTheFileMenuInAConversionPromptAndOnTheCodeMenu) {
   EXPECT_TRUE(tmux.shows("PROMPT")) << tmux.screen();
 }
 
+// After F1 in the quit menu, Esc there still goes back to the menu bar.
+TEST_F(HelpE2eTest, EscLeavesTheQuitMenuAfterHelp) {
+  start_to_main_screen();
+  tmux.keys("Left Enter");
+  ASSERT_TRUE(tmux.shows("   Resume   ")) << tmux.screen();
+  help_shows("LEAVING THE PROGRAM", "   Resume   ");
+  tmux.keys("Escape");
+  ASSERT_TRUE(tmux.shows(kMainScreen)) << tmux.screen();
+  EXPECT_EQ(settled().find("   Resume   "), std::string::npos) << tmux.screen();
+  tmux.keys("Enter");  // the bar stayed on Quit
+  ASSERT_TRUE(tmux.shows("   Resume   ")) << tmux.screen();
+  tmux.keys("Enter");
+  EXPECT_TRUE(tmux.shows("PROMPT")) << tmux.screen();
+}
+
 }  // namespace
 }  // namespace kelv::test

@@ -166,6 +166,9 @@ TEST_F(MergeTest, RefusedSourcesAddNothing) {
       {"OLD31.MDF", "Incompatible File Format", false},  {"EMPTY.MDF", "Incompatible File Format", false},
       {"OLD20.TXT", "Incompatible File Format", true},   {"", "Incompatible File Format", true},
       {"MISSING.MDF", "File Not Found", false},
+      // The open table itself, however it is named: its records again would double it.
+      {"kelv.mdf", "Cannot Merge KELV.MDF Into Itself", false},
+      {"\\RADIO\\KELV.MDF", "Cannot Merge KELV.MDF Into Itself", false},
   };
   open_table({{{"agency_nam", "KEPT"}, {"frequency", "150"}}});
   for (const Case& c : cases) {
