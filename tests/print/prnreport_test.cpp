@@ -112,6 +112,17 @@ TEST_F(PrnreportTest, ADiskListNeedsTwoHundredFiftyBytesARecord) {
   EXPECT_EQ(pages_of(list_file()).size(), 1u);
 }
 
+// The list file is a file of the program's folder, wherever the data files are.
+TEST_F(PrnreportTest, ADiskListGoesToTheStartFolderNotTheDataDirectory) {
+  open_table(numbered(2));
+  std::filesystem::create_directories(t.drive_c.path() / "DATA");
+  app.g.path = "\\DATA\\";
+  choose('C', 'D');
+  EXPECT_TRUE(list());
+  EXPECT_TRUE(exists("KELVLIST.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(t.drive_c.path() / "DATA" / "KELVLIST.TXT"));
+}
+
 TEST_F(PrnreportTest, ATrackedGroupIsListedWithEveryOtherAndFilteredAgainAfter) {
   const std::vector<Record> records = numbered(6);
   open_table(records);

@@ -31,6 +31,17 @@ TEST_F(SearchTest, StepsThroughTheMatchesInIndexOrderAndStopsAtBothEnds) {
   EXPECT_EQ(app.g.helpword, "KELV");
 }
 
+// Frequencies compare as text: the beginning 154 takes in 1540.000 too.
+TEST_F(SearchTest, AFrequencyIsFoundByItsBeginningAsText) {
+  area().append_blank();
+  area().replace(std::size_t(area().field_index("agency_nam")), "LONG WAVE");
+  area().replace(std::size_t(area().field_index("frequency")), "1540.000");
+  answer("154");
+  t.terminal.type("NNQ");
+  records::SEARCH(app, "frequency");
+  EXPECT_EQ(agencies_shown(), (std::vector<std::string>{"A1", "A2", "LONG WAVE"}));
+}
+
 TEST_F(SearchTest, ASingleMatchGivesNoNextAndNoPrevious) {
   struct Case {
     const char* text;
