@@ -15,8 +15,8 @@ namespace kelv::help {
 // colour, the cursor and the selected work area as they were, the help table on its first
 // record, F1 bound to HELP, Esc doing again what it did before F1 (nothing on the menu
 // bar, Enter in a one-line input box, back to the bar from the quit menu), and a code-0
-// key in the keyboard buffer so that the waiting screen redraws itself. Without the help table (HELP_FOUND false) it
-// shows nothing.
+// key in the keyboard buffer so that the waiting screen redraws itself. Without the help
+// table (HELP_FOUND false) it shows nothing.
 void HELP(ctx::App& app, const std::string& proc, int line, const std::string& var);
 
 // Binds F1 (28) to HELP, with the waiting procedure's name.

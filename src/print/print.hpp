@@ -10,8 +10,8 @@ namespace kelv::print {
 
 // The print menu, run until its last row or Esc; order 1 afterwards.
 void PRINTMENU(ctx::App& app);
-// One list under `title` from the current record in the order in force; leaves the table
-// on its first record with the group filter as it was.
+// One list under `title` of every group, from the first record in the order in force;
+// leaves the table on its first record with the group filter as it was.
 void PRNREPORT(ctx::App& app, const std::string& title);
 // The heading of page `page` of the list `title` on the printer; the column titles only
 // for a condensed list (LONGFORM "C").
