@@ -19,6 +19,12 @@ class SortedKeys {
   SortedKeys(std::uint32_t record_count, std::size_t key_width,
              const std::function<void(RecNo rec, char* out)>& keys);
 
+  // The bytes the keys of record_count records take here, sorting included.
+  static std::size_t memory_for(std::uint32_t record_count, std::size_t key_width) {
+    const std::size_t per = key_width <= 4 ? 8 + 8 : key_width <= 8 ? 12 + 12 : key_width + 12 + 12;
+    return std::size_t{record_count} * per;
+  }
+
   // Into key order, equal keys in record order.
   void sort();
 

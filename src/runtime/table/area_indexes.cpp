@@ -110,6 +110,7 @@ void AreaIndexes::rebuild(io::FileSystem& fs, TableFile& table, const std::vecto
   };
   for (std::size_t n = 1; n <= specs.size(); ++n) {
     const auto key = key_for(table, specs[n - 1]);
+    fs.admit_allocation(index::SortedKeys::memory_for(table.record_count(), key->width()));
     auto gathered = index::IndexOrder::gather(static_cast<std::uint32_t>(key->width()), key_function(*key), records);
     if (keys) finish(n - 1);
     keys = std::move(gathered);
