@@ -6,8 +6,10 @@ std::string host(ctx::App& app, const std::string& dos_name, std::source_locatio
   return app.files.host_path(dos_name, "OPEN", where);
 }
 
-void open_frequency_table(ctx::App& app) {
-  app.areas.select('A').open(app.fs, host(app, app.g.dbffile));
+bool open_frequency_table(ctx::App& app) {
+  rt::WorkArea& area = app.areas.select('A');
+  area.open(app.fs, host(app, app.g.dbffile));
+  return area.is_open();
 }
 
 }  // namespace kelv::data

@@ -11,8 +11,10 @@
 namespace kelv::data {
 
 // Selects work area A and opens the table DBFFILE there (replacing what was open),
-// without indexes. Raises the table service's error when it is not a table.
-void open_frequency_table(ctx::App& app);
+// without indexes. Raises the table service's error when it is not a table. False when
+// the handlers abandoned the open, another program holding the table: then nothing is
+// open in work area A.
+bool open_frequency_table(ctx::App& app);
 
 // The host path of a DOS name, with the table service's open error when it cannot be,
 // reported at the caller's line.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/error/error.hpp"
+#include "runtime/io/file_system.hpp"
 
 namespace kelv::rt::io {
 
@@ -24,5 +25,16 @@ inline constexpr const char* kHeldDescription = "open in another program";
 }
 
 inline bool held_elsewhere(const Error& e) { return e.kind() == ErrorKind::Open && e.info().held_by_other; }
+
+// Whether an open of the existing file at path for writing (here or in another program)
+// holds it now, asking without keeping anything. False for a file that cannot be opened
+// for writing: nobody can hold that one for writing either.
+inline bool held_now(FileSystem& fs, const std::string& path) {
+  try {
+    return !fs.open(path, OpenMode::ReadWrite)->try_lock();
+  } catch (const Error&) {
+    return false;
+  }
+}
 
 }  // namespace kelv::rt::io
