@@ -19,14 +19,19 @@ void for_each_in_key_order(TableFile& table, expr::RecordKey& key,
     passing.push_back(rec);
     keys.append(key.key_of(record));
   }
+  visit_in_key_order(passing, std::move(keys), width, visit);
+}
+
+void visit_in_key_order(const std::vector<RecNo>& records, std::string&& keys, std::size_t width,
+                        const std::function<void(RecNo)>& visit) {
   // Gathered in record order, so equal keys stay in it.
-  index::SortedKeys sorted(static_cast<std::uint32_t>(passing.size()), width, [&](RecNo i, char* out) {
+  index::SortedKeys sorted(static_cast<std::uint32_t>(records.size()), width, [&](RecNo i, char* out) {
     keys.copy(out, width, std::size_t{i - 1} * width);
   });
   std::string().swap(keys);
   sorted.sort();
   std::string scratch(width, ' ');
-  for (std::size_t i = 0; i < sorted.size(); ++i) visit(passing[sorted.take(i, scratch.data()) - 1]);
+  for (std::size_t i = 0; i < sorted.size(); ++i) visit(records[sorted.take(i, scratch.data()) - 1]);
 }
 
 }  // namespace kelv::rt
