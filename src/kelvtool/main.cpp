@@ -16,12 +16,11 @@
 #include "data/frequency_layout.hpp"
 #include "exchange_commands.hpp"
 #include "data/frequency_table.hpp"
+#include "data/leftovers.hpp"
 #include "runtime/error/error.hpp"
-#include "runtime/fs/dos_name.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/io/held_file.hpp"
 #include "runtime/io/replacing_write.hpp"
-#include "runtime/io/temporary_file.hpp"
 #include "runtime/table/area_indexes.hpp"
 #include "runtime/table/passing_in_index_order.hpp"
 #include "runtime/table/records_in_key_order.hpp"
@@ -77,17 +76,8 @@ struct Refusal : std::runtime_error {
 // import's under the table's name, whatever their case.
 void remove_leftovers_of(const std::string& table) {
   const std::filesystem::path path(table);
-  const std::string name = rt::dos_upper(path.filename().string());
-  const std::string stem = name.substr(0, name.find('.'));
   const std::string folder = path.parent_path().empty() ? "." : path.parent_path().string();
-  rt::io::remove_leftovers(rt::io::host_file_system(), folder, [&](const std::string& leftover) {
-    std::string of = rt::dos_upper(leftover);
-    while (rt::io::is_temporary_name(of)) of.resize(of.size() - std::string(rt::io::kTemporarySuffix).size());
-    if (of == name || of == stem) return true;
-    for (const rt::IndexSpec& index : data::frequency_indexes(stem))
-      if (of == rt::dos_upper(index.path)) return true;
-    return false;
-  });
+  data::remove_leftovers(rt::io::host_file_system(), folder, path.filename().string());
 }
 
 // Opens a table that must be a frequency table, or says why not.
