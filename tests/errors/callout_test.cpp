@@ -61,6 +61,17 @@ TEST_F(CalloutTest, FailingOpenEndsWithCodeFourAtTheProceduresLine) {
                         std::to_string(line_of("src/data/frequency_file.cpp", "open(app.fs, host(app, app.g.dbffile))")));
 }
 
+TEST_F(CalloutTest, ATableCutShortEndsWithCodeFiveAndStaysAsItIs) {
+  write_table("KELV.MDF", {{"POLICE", "CITY"}, {"FIRE", "TOWN"}, {"AMBULANCE", "TOWN"}});
+  const auto path = t.file("KELV.MDF");
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) - 200);
+  const std::string cut = bytes_of(path);
+  EXPECT_THROW(data::open_frequency_table(app), rt::ProgramEnd);
+  EXPECT_EQ(row0(), "KELVARA! Error Code 5 " +
+                        std::to_string(line_of("src/data/frequency_file.cpp", "open(app.fs, host(app, app.g.dbffile))")));
+  EXPECT_EQ(bytes_of(path), cut);
+}
+
 TEST_F(CalloutTest, DamagedIndexEndsWithCodeFiveAtTheProceduresLine) {
   std::vector<test::Row> rows;
   for (int i = 0; i < 2000; ++i) rows.push_back({"AGENCY " + std::to_string(100000 + i), "G"});
