@@ -9,9 +9,7 @@
 namespace kelv::data {
 
 std::string table_of_temporary(const std::string& name) {
-  std::string of = rt::dos_upper(name);
-  const std::string suffix = rt::io::kTemporarySuffix;
-  while (rt::io::is_temporary_name(of)) of.resize(of.size() - suffix.size());
+  const std::string of = rt::io::without_temporary_suffix(rt::dos_upper(name));
   const std::size_t dot = of.find('.');
   if (dot == std::string::npos) return of + ".MDF";  // an import's new table
   const std::string stem = of.substr(0, dot);

@@ -79,7 +79,8 @@ void check_width(const std::string& path, const IndexIdentity& identity) {
 }  // namespace
 
 KeySpill spill_beside(io::FileSystem& fs, const std::string& index_path) {
-  return {.fs = &fs, .path = io::temporary_name(index_path + ".KEYS")};
+  // One suffix, also beside an index that is itself written under a temporary name.
+  return {.fs = &fs, .path = io::temporary_name(io::without_temporary_suffix(index_path) + ".KEYS")};
 }
 
 void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexIdentity& identity,

@@ -1,5 +1,7 @@
 #include "runtime/io/temporary_file.hpp"
 
+#include <string_view>
+
 #include "runtime/error/error.hpp"
 #include "runtime/io/held_file.hpp"
 
@@ -19,6 +21,11 @@ std::string temporary_name(const std::string& target) { return target + kTempora
 bool is_temporary_name(const std::string& path) {
   const std::string suffix = kTemporarySuffix;
   return path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string without_temporary_suffix(std::string path) {
+  while (is_temporary_name(path)) path.resize(path.size() - std::string_view(kTemporarySuffix).size());
+  return path;
 }
 
 std::unique_ptr<File> create_temporary(FileSystem& fs, const std::string& path) {

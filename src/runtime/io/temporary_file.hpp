@@ -18,6 +18,9 @@ inline constexpr const char* kTemporarySuffix = ".$$$";
 std::string temporary_name(const std::string& target);
 // Whether a path's name ends in the suffix.
 bool is_temporary_name(const std::string& path);
+// path without the suffix, as often as it ends in it (a leftover of an older writer may
+// carry it twice).
+std::string without_temporary_suffix(std::string path);
 
 // Creates (or empties) the temporary at path, open for writing and locked by this writer.
 // An Open error, held elsewhere, when another writer holds it.
