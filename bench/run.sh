@@ -26,6 +26,8 @@ read -r ours_export lite_export r_export < <(paired 'rm -f out.txt' "'$tool' exp
 read -r ours_scan cache_read r_scan < <(paired 'cat t.mdf >/dev/null' "'$bin/kelv_bench_scan' t.mdf" \
   'cat t.mdf >/dev/null' "cat t.mdf")
 ours_pack=$(median_seconds "cp t.mdf p.mdf && '$bin/kelv_bench_mark' p.mdf 10" "'$tool' pack p.mdf")
+cp t.mdf p.mdf && "$bin/kelv_bench_mark" p.mdf 10 >/dev/null
+ours_pack_peak=$( { /usr/bin/time -f '%M' "$tool" pack p.mdf >/dev/null; } 2>&1 | tail -n 1)
 
 # median_value PREPARE COMMAND: like median_seconds, for a COMMAND that prints its own
 # timing (seconds) on stdout.
@@ -164,10 +166,12 @@ printf '%-26s %9s %-18s %9s %7s  %s\n' "import from text" "$ours_import" "sqlite
 printf '%-26s %9s %-18s %9s %7s  %s\n' "export to text" "$ours_export" "sqlite3 -csv" "$lite_export" "$(shown "$r_export")" "<= 0.50"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "full pass, two fields" "$ours_scan" "cat (page cache)" "$cache_read" "$(shown "$r_scan")" "<= 2.00"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "pack, 10% deleted" "$ours_pack" "-" "-" "-" "-"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "  its peak, MB" "$((ours_pack_peak / 1024))" "-" "-" "-" "< 400 at 5M"
 
 per_us() { awk -v t="$1" -v k="$2" 'BEGIN { printf "%.2f", t * 1e6 / k }'; }
 lite_update=$(awk -v a="$lite_update_all" -v b="$lite_update_base" 'BEGIN { printf "%.6f", (a > b ? a - b : 0) }')
 printf '%-26s %9s %-18s %9s %7s  %s\n' "build six indexes" "$ours_build" "CREATE INDEX x6" "$lite_build" "$(shown "$r_build")" "<= 0.30"
+printf '%-26s %9s %-18s %9s %7s  %s\n' "  its peak, MB" "$((ours_peak / 1024))" "sqlite3 peak" "$((lite_peak / 1024))" "-" "< 400 at 5M"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "seek, us each ($seeks)" "$(per_us "$ours_seek" "$seeks")" "prefix lookup" "$(per_us "$lite_seek" "$seeks")" "$(ratio "$ours_seek" "$lite_seek")" "<= 1.00, < 2 us"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "skip all, index order" "$(printf '%.3f' "$ours_skip")" "ORDER BY (index)" "$lite_skip" "$(ratio "$ours_skip" "$lite_skip")" "-"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "filter, 3 conditions, $(percent "$passing_f")" "$ours_filter" "WHERE scan" "$lite_filter" "$(shown "$r_filter")" "<= 0.40"

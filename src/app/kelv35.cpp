@@ -27,6 +27,7 @@ void run(ctx::App& app, const std::vector<std::string>& words) {
   DEF_PUBLIC(app);
   SET_VMODE(app, par1);
   INIT_PROG(app);
+  remove_start_leftovers(app);
   SET_COLOR(app);
   TITLSCRN(app);
   MAINMENU(app);

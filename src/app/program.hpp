@@ -27,6 +27,9 @@ void DEF_PUBLIC(ctx::App& app);
 // undefined-variable error, one that cannot be read an open error, a value of the
 // wrong type an expression error.
 void INIT_PROG(ctx::App& app);
+// Removes the temporaries that writers killed earlier left in the folder the program
+// starts in and in the data directory (DRIVE + PATH): those no process holds.
+void remove_start_leftovers(ctx::App& app);
 // Closes all files, restores the start-up video mode, clears the screen and says
 // goodbye on row 0, the cursor on row 1, the start-up colour in force.
 void EXITPROG(ctx::App& app);

@@ -18,8 +18,9 @@ void repaint_work_area(ctx::App& app) { app.screen.restore(3, 0, 21, 79, app.men
 
 // The code table in work area A, on its first record in the order of its one index. An
 // index that is stale or damaged is rebuilt, as the frequency table's are; one that is
-// missing is an open error, as the table open with it would meet.
-void open_code_table(ctx::App& app) {
+// missing is an open error, as the table open with it would meet. False when another
+// program holds the code table.
+bool open_code_table(ctx::App& app) {
   const bool index_there = ctx::attempt(app, [&] {
     if (!app.files.file_exists(kCodeIndex))
       rt::raise({.kind = rt::ErrorKind::Open, .description = "file not found", .operation = "USE",
@@ -28,13 +29,14 @@ void open_code_table(ctx::App& app) {
   rt::WorkArea& area = app.areas.select('A');
   if (!index_there) {
     area.close();
-    return;
+    return true;
   }
   area.open(app.fs, app.files.host_path(kCodeTable));
-  if (!area.is_open()) return;
+  if (!area.is_open()) return false;
   // Read whole, so that damage anywhere in it counts.
   area.set_indexes(app.fs, {{app.files.host_path(kCodeIndex), "code_num"}}, true);
   area.go_top();
+  return true;
 }
 
 }  // namespace
@@ -44,8 +46,12 @@ void CODES(ctx::App& app) {
     // The browse's print mark reads this: the code table has no field for it.
     bool print = false;
     const ctx::PrivateFrame privates(app.vars, {{"PRINT", &print}});
+    if (!open_code_table(app)) {
+      data::in_use_notice(app, kCodeTable);
+      data::reopen_frequency_table(app);
+      return;
+    }
     app.menu_state.screen = "codescrn";
-    open_code_table(app);
 
     ctx::MenuLoop menu;
     menu.helpword = "CODES";

@@ -14,14 +14,21 @@ namespace kelv::data {
 // The start-up check: finds, creates or chooses the frequency table, rebuilds missing,
 // stale or damaged indexes, opens it in work area A with its six indexes (order 1), sets
 // S_FOUND and ends with CODEHELP. A table that cannot be opened raises the table
-// service's error (the open-error handler ends the program).
+// service's error (the open-error handler ends the program); one that another program
+// holds is said to be in use, and the user chooses another (PICKFILE).
 void FILECHK(ctx::App& app);
 // Creates an empty frequency table at the DOS name `infile`, replacing any such file,
 // through the transient structure table TEMPLATE.MDF in the current directory, which is
 // never left behind. The current work area is closed first and left closed.
 void MAKETEMP(ctx::App& app, const std::string& infile);
+// Says that the table `dos_name` (a DOS name, with or without drive and path) is in use by
+// another program: a refusal tone and a box at row 9 for three seconds. What the user
+// meets where an open was abandoned because another program holds the table.
+void in_use_notice(ctx::App& app, const std::string& dos_name);
 // Opens DBFFILE in work area A again, after another table stood there, with its six
-// indexes (order 1) and, when FILTERED, the group filter; goes to the first record.
+// indexes (order 1) and, when FILTERED, the group filter; goes to the first record. When
+// another program took the table meanwhile, says so and lets the user choose another
+// (PICKFILE).
 void reopen_frequency_table(ctx::App& app);
 // Rebuilds the six indexes S_INDEX1 ... S_INDEX6 of the table in the current work area,
 // one after the other, and opens them (order 1, first record). After each one, unless
@@ -50,7 +57,8 @@ void SETORDER2(ctx::App& app, const std::string& srch_type);
 
 // Offers the tables of the data directory and opens the chosen one with its indexes
 // (rebuilt when they do not fit). At start-up (S_FOUND false) choosing nothing ends the
-// program (ProgramEnd).
+// program (ProgramEnd). A table another program holds is said to be in use and the list
+// offered again; left without a choice, the list gives back the table open before.
 void PICKFILE(ctx::App& app);
 // The files matching `skeleton` in a pick list; the chosen name (name and extension) or
 // "" (Esc, an empty pattern, no match). Draws nothing when there is nothing to offer.

@@ -14,6 +14,7 @@ std::vector<std::string> read_exchange_lines(rt::io::FileSystem& fs, const std::
     rt::raise({.kind = rt::ErrorKind::Open, .description = "file not found", .operation = "OPEN",
                .values = {path}, .dos_error = 2});
   auto file = fs.open(path, rt::io::OpenMode::Read);
+  fs.admit_allocation(file->size());
   std::string bytes(file->size(), '\0');
   bytes.resize(file->read_at(0, bytes.data(), bytes.size()));
   std::string_view text = bytes;

@@ -50,6 +50,15 @@ void leave_title(ctx::App& app) {
   }
 }
 
+// The configured table is open in another program: the user chooses another.
+void choose_instead_of_held(ctx::App& app) {
+  ctx::MODE_RST(app);
+  app.ui.CLS();
+  in_use_notice(app, app.g.dbffile);
+  PICKFILE(app);
+  codes::CODEHELP(app);
+}
+
 }  // namespace
 
 void FILECHK(ctx::App& app) {
@@ -57,14 +66,14 @@ void FILECHK(ctx::App& app) {
     create_or_choose(app);
     return;
   }
-  // A missing index needs no open table to be found; a stale or damaged one does.
-  const bool files_there = index_files_exist(app);
-  if (files_there) open_frequency_table(app);
-  if (!files_there || !indexes_fit(app)) {
+  if (!open_frequency_table(app)) {
+    choose_instead_of_held(app);
+    return;
+  }
+  if (!indexes_fit(app)) {
     leave_title(app);
     app.sound.tone(200, 3);
     ctx::notice(app, "Index File(s) Missing... Reindexing", 9, "srchhold");
-    if (!files_there) open_frequency_table(app);
     rebuild_at_start(app);
   } else {
     open_indexes(app);

@@ -14,8 +14,10 @@ bool names_open_table(ctx::App& app, const std::string& dos_name) {
          app.fs.same_file(name.host_path, area.table().path());
 }
 
-void open_frequency_table(ctx::App& app) {
-  app.areas.select('A').open(app.fs, host(app, app.g.dbffile));
+bool open_frequency_table(ctx::App& app) {
+  rt::WorkArea& area = app.areas.select('A');
+  area.open(app.fs, host(app, app.g.dbffile));
+  return area.is_open();
 }
 
 }  // namespace kelv::data

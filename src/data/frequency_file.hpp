@@ -11,8 +11,10 @@
 namespace kelv::data {
 
 // Selects work area A and opens the table DBFFILE there (replacing what was open),
-// without indexes. Raises the table service's error when it is not a table.
-void open_frequency_table(ctx::App& app);
+// without indexes. Raises the table service's error when it is not a table. False when
+// the handlers abandoned the open, another program holding the table: then nothing is
+// open in work area A.
+bool open_frequency_table(ctx::App& app);
 
 // True when `dos_name` names the file of the table open in work area A, however it is
 // spelt: a path that writes over that name would leave the work area on a file that is

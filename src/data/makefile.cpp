@@ -7,6 +7,7 @@
 #include "data/frequency_table.hpp"
 #include "data/table_name.hpp"
 #include "runtime/fs/dos_name.hpp"
+#include "runtime/io/held_file.hpp"
 #include "runtime/value/trim.hpp"
 
 namespace kelv::data {
@@ -20,6 +21,15 @@ bool overwrite_refused(ctx::App& app) {
   app.sound.tone(200, 3);
   const std::string answer = ctx::ask(app, "File Already Exists... Over-write ? ", std::string("N"), 9, "new_hold");
   return answer == "N" || answer == "n";
+}
+
+// The table open here is ours to replace; any other holder is another program.
+bool held_by_another_program(ctx::App& app, const std::string& file) {
+  if (!app.files.file_exists(file)) return false;
+  const std::string path = host(app, file);
+  rt::WorkArea& open = app.areas.area('A');
+  if (open.is_open() && app.fs.same_file(open.table().path(), path)) return false;
+  return rt::io::held_now(app.fs, path);
 }
 
 }  // namespace
@@ -45,6 +55,10 @@ void MAKEFILE(ctx::App& app, const std::string* name) {
   }
   const std::string file = g.drive + g.path + base + ".MDF";
   if (app.files.file_exists(file) && overwrite_refused(app)) return;
+  if (held_by_another_program(app, file)) {
+    in_use_notice(app, file);
+    return;
+  }
   if (!g.starterror) ctx::notice(app, "Creating " + rt::dos_upper(base), 9, "new_hold");
 
   app.areas.close_all();

@@ -15,6 +15,7 @@ namespace {
 void pack_code_table(ctx::App& app) {
   rt::WorkArea& area = app.areas.select('A');
   area.open(app.fs, host(app, "KELV35.001"));
+  // Held by another program, it is packed another time.
   if (!area.is_open()) return;
   area.pack();
   const std::string index = host(app, "KELV35.002");
@@ -30,7 +31,11 @@ void PACKFILES(ctx::App& app) {
   g.group_open = "";
   ctx::notice(app, "Reindexing Database... One Moment Please", 9, "i_hold");
   if (g.c_found) pack_code_table(app);
-  open_frequency_table(app);
+  if (!open_frequency_table(app)) {
+    in_use_notice(app, g.dbffile);
+    PICKFILE(app);
+    return;
+  }
   rt::WorkArea& area = app.areas.current();
   ctx::attempt(app, [&] { pack_frequency_table(area); });
   KELV_NDX(app);

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,11 +16,14 @@
 #include "data/frequency_layout.hpp"
 #include "exchange_commands.hpp"
 #include "data/frequency_table.hpp"
+#include "data/leftovers.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/io/file_system.hpp"
+#include "runtime/io/held_file.hpp"
 #include "runtime/io/replacing_write.hpp"
 #include "runtime/table/area_indexes.hpp"
 #include "runtime/table/passing_in_index_order.hpp"
+#include "runtime/table/records_in_key_order.hpp"
 #include "runtime/table/table_records.hpp"
 #include "runtime/table/text_transfer.hpp"
 #include "runtime/table/work_area.hpp"
@@ -67,10 +72,19 @@ struct Refusal : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Temporaries a killed writer left of this table: its own, its indexes' and an
+// import's under the table's name, whatever their case.
+void remove_leftovers_of(const std::string& table) {
+  const std::filesystem::path path(table);
+  const std::string folder = path.parent_path().empty() ? "." : path.parent_path().string();
+  data::remove_leftovers(rt::io::host_file_system(), folder, path.filename().string());
+}
+
 // Opens a table that must be a frequency table, or says why not.
 void open_table(rt::WorkArea& area, const std::string& table, bool writable = true) {
   rt::io::FileSystem& fs = rt::io::host_file_system();
   if (fs.kind(table) == rt::io::FileKind::Missing) throw Refusal("no such table: " + table);
+  remove_leftovers_of(table);
   area.open(fs, table, writable);
   for (const rt::FieldSpec& f : data::frequency_fields()) data::frequency_field(area, f.name);
 }
@@ -105,6 +119,7 @@ void import_text(const std::string& text, const std::string& table, bool force) 
   if (fs.same_file(text, table)) throw Refusal("the text file and the table are one file: " + text);
   if (fs.kind(table) != rt::io::FileKind::Missing && !force)
     throw Refusal(table + " exists (--force replaces it)");
+  remove_leftovers_of(table);
   rt::LineEnd line_end = rt::LineEnd::CarriageReturn;
   if (!rt::holds_carriage_return(fs, text)) {
     line_end = rt::LineEnd::LineFeed;
@@ -176,8 +191,9 @@ class RecordList {
   std::string out_;
 };
 
-void report_rebuilt(const std::string& path, const std::string& reason) {
-  std::cerr << "kelvtool: " << path << " " << reason << ", rebuilt\n";
+// A reader writes nothing: an index that does not fit is left for a writer to rebuild.
+void report_unfitting(const std::string& path, const std::string& reason) {
+  std::cerr << "kelvtool: " << path << " " << reason << ": answered from the table itself\n";
 }
 
 int seek_key(const std::string& table, const std::string& order, const std::string& text) {
@@ -189,19 +205,25 @@ int seek_key(const std::string& table, const std::string& order, const std::stri
   rt::io::FileSystem& fs = rt::io::host_file_system();
   rt::WorkArea area('A');
   open_table(area, table, false);
-  const auto specs = data::frequency_indexes(table);
-  std::vector<rt::IndexState> found;
-  rt::AreaIndexes indexes(fs, area.table(), specs, &found);
-  for (std::size_t i = 0; i < found.size(); ++i)
-    if (!found[i].fits()) report_rebuilt(specs[i].path, found[i].reason);
-  // The keys in the index answer alone: no record is read.
+  rt::TableFile& records = area.table();
+  const rt::IndexSpec spec = data::frequency_indexes(table)[n - 1];
+  constexpr std::size_t kSeekPages = 64;
   RecordList out;
-  indexes.order(n).file().for_each_with_prefix(text, [&](rt::RecNo rec) { out.add(rec); });
+  if (auto index = rt::AreaIndexes::open_fitting(fs, records, spec, kSeekPages)) {
+    // The keys in the index answer alone: no record is read.
+    index->for_each_with_prefix(text, [&](rt::RecNo rec) { out.add(rec); });
+    return 0;
+  }
+  report_unfitting(spec.path, rt::AreaIndexes::inspect(fs, records, {spec}).front().reason);
+  rt::expr::RecordKey key(spec.key_expression, rt::field_slots(records), records.record_length());
+  rt::for_each_in_key_order(
+      records, key, [&](std::string_view record) { return key.key_of(record).starts_with(text); },
+      [&](rt::RecNo rec) { out.add(rec); });
   return 0;
 }
 
 // The records come in order 1 without a key compared (see
-// for_each_passing_in_index_order). Index 1 is built first when it does not fit the table.
+// for_each_passing_in_index_order); when index 1 does not fit the table, by their keys.
 void query(const std::string& table, const std::string& filter) {
   rt::io::FileSystem& fs = rt::io::host_file_system();
   rt::WorkArea area('A');
@@ -211,15 +233,15 @@ void query(const std::string& table, const std::string& filter) {
   const rt::IndexSpec order1 = data::frequency_indexes(table)[0];
   constexpr std::size_t kWalkPages = 1024;  // 4 MB, however large the index
   auto index = rt::AreaIndexes::open_fitting(fs, records, order1, kWalkPages);
-  if (!index) {
-    report_rebuilt(order1.path, "does not fit the table");
-    rt::AreaIndexes::rebuild(fs, records, {order1});
-    index = rt::AreaIndexes::open_fitting(fs, records, order1, kWalkPages);
-    if (!index) rt::raise({.kind = rt::ErrorKind::Database, .description = "index does not open after its rebuild",
-                           .operation = "INDEX", .values = {order1.path}});
-  }
   rt::expr::RecordKey key(order1.key_expression, rt::field_slots(records), records.record_length());
   RecordList out;
+  if (!index) {
+    report_unfitting(order1.path, rt::AreaIndexes::inspect(fs, records, {order1}).front().reason);
+    rt::for_each_in_key_order(
+        records, key, [&](std::string_view record) { return passing.test(record); },
+        [&](rt::RecNo rec) { out.add(rec); });
+    return;
+  }
   rt::for_each_passing_in_index_order(records, passing, key, *index,
                                       rt::records_worth_sorting(records.record_count(), key.width()),
                                       [&](rt::RecNo rec) { out.add(rec); });
@@ -253,6 +275,23 @@ void show_info(const std::string& table) {
   std::printf("records %u\ndeleted %llu\n", t.record_count(), static_cast<unsigned long long>(deleted));
 }
 
+// A failure in the user's terms: the table it concerns first.
+std::string said(const rt::Error& e) {
+  const std::string& file = e.info().values.empty() ? std::string() : e.info().values.front();
+  if (rt::io::held_elsewhere(e)) return file + " is " + rt::io::kHeldDescription;
+  if (e.kind() == rt::ErrorKind::Database && e.info().operation == "USE") return file + " is " + e.info().description;
+  return e.what();
+}
+
+// The exchange command's table, whose leftovers go before it runs.
+void remove_exchange_leftovers(const std::vector<std::string>& args) {
+  const std::string& command = args[0];
+  const bool exchange = command.starts_with("chirp-") || command.starts_with("gqrx-");
+  if (!exchange || args.size() != 3) return;
+  const std::string& table = command.ends_with("-import") ? args[2] : args[1];
+  if (rt::io::host_file_system().kind(table) != rt::io::FileKind::Directory) remove_leftovers_of(table);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -273,13 +312,18 @@ int main(int argc, char** argv) {
     else if (command == "seek" && args.size() == 4) return seek_key(args[1], args[2], args[3]);
     else if (command == "query" && args.size() == 3) query(args[1], args[2]);
     else if (command == "check" && args.size() == 2) return check(args[1]);
-    else if (const std::optional<int> status = tool::run_exchange_command(args)) return *status;
+    else if (remove_exchange_leftovers(args); const std::optional<int> status = tool::run_exchange_command(args))
+      return *status;
     else return usage();
   } catch (const Refusal& e) {
     std::cerr << "kelvtool: " << e.what() << "\n";
     return 1;
   } catch (const rt::Error& e) {
-    std::cerr << "kelvtool: " << e.what() << "\n";
+    std::cerr << "kelvtool: " << said(e) << "\n";
+    return 1;
+  } catch (const std::bad_alloc&) {
+    // What was written is a temporary, removed on the way out: the table stays as it was.
+    std::cerr << "kelvtool: not enough memory to " << command << (args.size() > 1 ? " " + args[1] : "") << "\n";
     return 1;
   }
   return 0;

@@ -1,5 +1,10 @@
 // Start-up variables, the drive number, the test of a moved data location and goodbye.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
 #include "context/services.hpp"
+#include "runtime/io/file_system.hpp"
 #include "shell_fixture.hpp"
 
 namespace kelv::app {
@@ -75,6 +80,38 @@ TEST_F(ShellTest, ExitLeavesTheGoodbyeOnRowZeroAndTheCursorBelow) {
   EXPECT_EQ(app.screen.cursor_col(), 0);
   EXPECT_TRUE(app.screen.cursor_visible());
   EXPECT_EQ(app.screen.color(), app.g.startcolor);
+}
+
+}  // namespace
+}  // namespace kelv::app
+
+namespace kelv::app {
+namespace {
+
+TEST_F(ShellTest, LeftoversOfKilledWritersGoAtStartInTheStartFolderAndTheDataDirectory) {
+  start();
+  const std::filesystem::path data = t.drive_c.path() / "DATA";
+  std::filesystem::create_directories(data);
+  app.g.path = "\\DATA\\";
+  const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(10);
+  const std::filesystem::path leftovers[] = {t.start / "KELV.MDF.$$$", t.start / "RA071837.CMT.$$$", data / "RADIOC.IDX.$$$",
+                                             data / "OUT.$$$"};
+  for (const auto& path : leftovers) {
+    std::ofstream(path) << "partial";
+    std::filesystem::last_write_time(path, long_ago);
+  }
+  // A writer at work in the data directory holds its temporary.
+  const std::filesystem::path at_work = data / "RADIO.MDF.$$$";
+  std::ofstream(at_work) << "being written";
+  std::filesystem::last_write_time(at_work, long_ago);
+  auto writer = rt::io::host_file_system().open(at_work.string(), rt::io::OpenMode::ReadWrite);
+  ASSERT_TRUE(writer->try_lock());
+  std::ofstream(t.start / "KELV.MDF") << "a table";
+
+  remove_start_leftovers(app);
+  for (const auto& path : leftovers) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+  EXPECT_TRUE(std::filesystem::exists(at_work));
+  EXPECT_TRUE(std::filesystem::exists(t.start / "KELV.MDF"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ class PackFiles : public DataFilesTest {
   // KELV.MDF open in area A with its indexes; records whose agency is in `deleted` are
   // marked deleted, and frequencies are stored with leading blanks.
   void open_table(const std::vector<Row>& rows, const std::vector<std::string>& deleted = {}) {
+    app.areas.area('A').close();  // a table held open is not written over
     write_table("KELV.MDF", rows);
     data::open_frequency_table(app);
     rt::WorkArea& a = app.areas.area('A');

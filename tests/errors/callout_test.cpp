@@ -3,7 +3,10 @@
 // loses nothing and doubles nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 
 #include "app/program.hpp"
 #include "data/data.hpp"
@@ -12,6 +15,7 @@
 #include "data/frequency_file.hpp"
 #include "context/variables.hpp"
 #include "errors/errors.hpp"
+#include "runtime/io/fault_injection.hpp"
 #include "runtime/printer/printer_output.hpp"
 
 namespace kelv::errors {
@@ -33,8 +37,13 @@ int line_of(const std::string& file, const std::string& text) {
   return found;
 }
 
+std::string bytes_of(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 struct CalloutTest : test::DataFilesTest {
-  CalloutTest() {
+  explicit CalloutTest(rt::io::FileSystem& fs = rt::io::host_file_system()) : test::DataFilesTest(fs) {
     app::SET_VMODE(app, std::nullopt);
     app::SET_COLOR(app);
     ERRORSYS(app);
@@ -50,6 +59,17 @@ TEST_F(CalloutTest, FailingOpenEndsWithCodeFourAtTheProceduresLine) {
   EXPECT_THROW(data::open_frequency_table(app), rt::ProgramEnd);
   EXPECT_EQ(row0(), "KELVARA! Error Code 4 " +
                         std::to_string(line_of("src/data/frequency_file.cpp", "open(app.fs, host(app, app.g.dbffile))")));
+}
+
+TEST_F(CalloutTest, ATableCutShortEndsWithCodeFiveAndStaysAsItIs) {
+  write_table("KELV.MDF", {{"POLICE", "CITY"}, {"FIRE", "TOWN"}, {"AMBULANCE", "TOWN"}});
+  const auto path = t.file("KELV.MDF");
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) - 200);
+  const std::string cut = bytes_of(path);
+  EXPECT_THROW(data::open_frequency_table(app), rt::ProgramEnd);
+  EXPECT_EQ(row0(), "KELVARA! Error Code 5 " +
+                        std::to_string(line_of("src/data/frequency_file.cpp", "open(app.fs, host(app, app.g.dbffile))")));
+  EXPECT_EQ(bytes_of(path), cut);
 }
 
 TEST_F(CalloutTest, DamagedIndexEndsWithCodeFiveAtTheProceduresLine) {
@@ -118,6 +138,29 @@ TEST_F(CalloutTest, PrinterAnsweredYesGoesOnWithNothingLostOrDoubled) {
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0], "Printer Not Ready" + std::string(48, ' ') + "Retry? (Y/N)");
   EXPECT_EQ(row0(), "Printing Records") << "row 0 is put back";
+}
+
+struct FaultyFiles {
+  rt::io::FaultInjectingFileSystem faulty{rt::io::host_file_system()};
+};
+
+struct OutOfMemoryTest : FaultyFiles, CalloutTest {
+  OutOfMemoryTest() : CalloutTest(faulty) {}
+};
+
+TEST_F(OutOfMemoryTest, MemoryRunningOutIsDosErrorEightAndTheIndexesStayAsTheyWere) {
+  write_table("KELV.MDF", {{"POLICE", "CITY"}, {"FIRE", "TOWN"}});
+  data::open_frequency_table(app);
+  data::KELV_NDX(app);
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(t.start)) files[e.path().filename().string()] = bytes_of(e.path());
+  faulty.fail_allocations_of(1);
+  t.terminal.type({'x'});
+  EXPECT_THROW(data::KELV_NDX(app), rt::ProgramEnd);
+  EXPECT_EQ(row0(), "8");
+  std::map<std::string, std::string> after;
+  for (const auto& e : std::filesystem::directory_iterator(t.start)) after[e.path().filename().string()] = bytes_of(e.path());
+  EXPECT_TRUE(after == files) << "no index written, no temporary left";
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ class RecordsTest : public DataFilesTest {
   // Writes KELV.MDF with these records (natural order as given), opens it with its
   // indexes in order 1 and saves the work area as the main menu does.
   void open_table(const std::vector<Record>& records) {
+    app.areas.area('A').close();  // a table held open is not written over
     {
       rt::WorkArea area('D');
       area.create(rt::io::host_file_system(), t.file("KELV.MDF"), data::frequency_fields());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "runtime/index/sorted_keys.hpp"
+#include "support/temp_dir.hpp"
 
 namespace kelv::rt::index {
 namespace {
@@ -21,7 +24,8 @@ struct Case {
 
 // Keys of a few kinds, in a scrambled record order: the order taken back is the memcmp
 // order of the keys, equal keys by record number, whichever sort a range takes (small
-// ranges, large ones, runs of equal beginnings that are sorted again further on).
+// ranges, large ones, runs of equal beginnings that are sorted again further on), in
+// memory or sorted in runs through a spill file that leaves nothing in its folder.
 TEST(SortedKeysTest, GivesTheKeysInByteOrderAndEqualKeysInRecordOrder) {
   const Case cases[] = {
       {"tiny keys", 3, 3000, 0, 200},      {"one word", 8, 3000, 2, 700},     {"few records", 20, 40, 10, 7},
@@ -44,17 +48,24 @@ TEST(SortedKeysTest, GivesTheKeysInByteOrderAndEqualKeysInRecordOrder) {
       }
       keys[i] = key.substr(0, c.width);
     }
-    SortedKeys sorted(c.records, c.width, [&](RecNo rec, char* out) { keys[rec - 1].copy(out, c.width); });
-    sorted.sort();
-
     std::vector<RecNo> expected(c.records);
     std::iota(expected.begin(), expected.end(), RecNo{1});
     std::stable_sort(expected.begin(), expected.end(), [&](RecNo a, RecNo b) { return keys[a - 1] < keys[b - 1]; });
-    std::string out(c.width, '\0');
-    for (std::uint32_t i = 0; i < c.records; ++i) {
-      const RecNo rec = sorted.take(i, out.data());
-      ASSERT_EQ(rec, expected[i]) << "at " << i;
-      ASSERT_EQ(out, keys[rec - 1]) << "at " << i;
+    for (const std::size_t run_records : {std::size_t{0}, std::size_t{97}, std::size_t{c.records / 2 + 1}}) {
+      SCOPED_TRACE(run_records);
+      test::TempDir dir;
+      const KeySpill spill{.fs = &io::host_file_system(), .path = dir.file("K.$$$"), .run_bytes = run_records * c.width};
+      SortedKeys sorted(
+          c.records, c.width, [&](RecNo rec, char* out) { keys[rec - 1].copy(out, c.width); },
+          run_records ? &spill : nullptr);
+      sorted.sort();
+      EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+      std::string out(c.width, '\0');
+      for (std::uint32_t i = 0; i < c.records; ++i) {
+        const RecNo rec = sorted.take(i, out.data());
+        ASSERT_EQ(rec, expected[i]) << "at " << i;
+        ASSERT_EQ(out, keys[rec - 1]) << "at " << i;
+      }
     }
   }
 }

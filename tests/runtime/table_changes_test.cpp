@@ -86,7 +86,7 @@ TEST(TableChanges, DeleteRecallAndPackKeepFileOrder) {
   for (area.go_top(); !area.eof(); area.skip()) names += name_of(area) + " ";
   EXPECT_EQ(names, "r1 r3 r5 ");
   WorkArea again('B');
-  again.open(io::host_file_system(), dir.file("T.DBF"));
+  again.open(io::host_file_system(), dir.file("T.DBF"), false);
   EXPECT_EQ(again.reccount(), 3u);
 }
 

@@ -73,6 +73,7 @@ TEST_F(TableFormat, ReadsWhatOtherWritersProduce) {
   EXPECT_EQ(after[29], 0x57);  // kept
 
   // A pad byte after 0Dh, counted in the header length.
+  t.reset();
   std::string padded = bytes;
   padded.insert(kHeader, 1, '\0');
   padded[8] = static_cast<char>(kHeader + 1);
@@ -90,7 +91,6 @@ TEST_F(TableFormat, CountIsReconciledFromTheSizeAndRepairedOnTheNextWrite) {
   };
   const std::vector<Case> cases = {
       {"header count behind after a crash", [](std::string& b) { b[4] = 1; }, 3},
-      {"header count ahead of a cut file", [](std::string& b) { b.resize(kHeader + 2 * kRecord + 7); }, 2},
       {"1Ah where the count says, junk after",
        [](std::string& b) { b[4] = 2; b[kHeader + 2 * kRecord] = 0x1A; b += std::string(600, 'j'); }, 2},
   };
@@ -105,6 +105,29 @@ TEST_F(TableFormat, CountIsReconciledFromTheSizeAndRepairedOnTheNextWrite) {
     t->write_record(1, first);
     EXPECT_EQ(count_in_header(file_bytes(path)), c.expected);
   }
+}
+
+TEST_F(TableFormat, AFileShorterThanItsHeaderSaysDoesNotOpenAndStaysAsItIs) {
+  for (std::size_t cut : {kHeader + 2 * kRecord + 7, kHeader + 2 * kRecord, kHeader}) {
+    SCOPED_TRACE(cut);
+    std::string damaged = bytes;
+    damaged.resize(cut);
+    put_bytes(path, damaged);
+    for (bool writable : {true, false}) {
+      try {
+        TableFile::open(io::host_file_system(), path, writable);
+        ADD_FAILURE() << "opened";
+      } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Database);
+        EXPECT_EQ(e.info().description, "cut short: the header says 3 records, the file holds " +
+                                            std::to_string((cut - kHeader) / kRecord));
+      }
+    }
+    EXPECT_EQ(file_bytes(path), damaged);
+  }
+  // Bytes after the last record (the end byte, more) read as before.
+  put_bytes(path, bytes + "tail");
+  EXPECT_EQ(reopen()->record_count(), 3u);
 }
 
 TEST_F(TableFormat, DamageIsATypedErrorNeverACrash) {

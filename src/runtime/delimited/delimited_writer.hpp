@@ -15,6 +15,8 @@ namespace kelv::rt {
 
 class DelimitedWriter {
  public:
+  static constexpr std::size_t kBufferBytes = 1 << 20;
+
   // Writes into file from offset 0; the file should be empty.
   explicit DelimitedWriter(io::File& file) : file_(file) {}
   DelimitedWriter(const DelimitedWriter&) = delete;
@@ -33,7 +35,7 @@ class DelimitedWriter {
   char* room(std::size_t n);
 
   io::File& file_;
-  std::vector<char> buffer_ = std::vector<char>(1 << 20);
+  std::vector<char> buffer_ = std::vector<char>(kBufferBytes);
   std::size_t used_ = 0;
   std::uint64_t written_ = 0;
   bool line_started_ = false;

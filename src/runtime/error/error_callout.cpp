@@ -2,6 +2,12 @@
 
 namespace kelv::rt {
 
+Error ErrorCallout::out_of_memory(std::source_location where) {
+  return Error({.kind = ErrorKind::Misc, .description = "not enough memory", .operation = "MEMORY", .values = {},
+                .dos_error = 8},
+               where);
+}
+
 bool ErrorCallout::answer(const Error& error) {
   if (!handler_) throw error;
   const bool yes = handler_(error);

@@ -15,9 +15,11 @@
 // A handler may also end the program itself (throwing ProgramEnd). Without a handler the
 // error is thrown, placed at the program's call. Operations that a service runs inside
 // another one are not reported twice: only the outermost run() reports, with the
-// program's line.
+// program's line. Memory that runs out inside an operation (std::bad_alloc) is reported
+// as a failure of its own: Misc, DOS error 8, insufficient memory.
 
 #include <functional>
+#include <new>
 #include <source_location>
 #include <utility>
 
@@ -58,6 +60,8 @@ class ErrorCallout {
         return true;
       } catch (const Error& e) {
         if (!answer(e.at(where))) return false;
+      } catch (const std::bad_alloc&) {
+        if (!answer(out_of_memory(where))) return false;
       }
     }
   }
@@ -70,6 +74,7 @@ class ErrorCallout {
     Depth& operator=(const Depth&) = delete;
     int& d_;
   };
+  static Error out_of_memory(std::source_location where);
   // True to run the operation again, false to abandon it; throws the error without a
   // handler and ProgramEnd where the program ends.
   bool answer(const Error& error);

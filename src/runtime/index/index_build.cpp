@@ -10,6 +10,7 @@
 #include "runtime/index/index_format.hpp"
 #include "runtime/index/sorted_keys.hpp"
 #include "runtime/io/replacing_write.hpp"
+#include "runtime/io/temporary_file.hpp"
 
 namespace kelv::rt::index {
 
@@ -77,11 +78,17 @@ void check_width(const std::string& path, const IndexIdentity& identity) {
 
 }  // namespace
 
+KeySpill spill_beside(io::FileSystem& fs, const std::string& index_path) {
+  // One suffix, also beside an index that is itself written under a temporary name.
+  return {.fs = &fs, .path = io::temporary_name(io::without_temporary_suffix(index_path) + ".KEYS")};
+}
+
 void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexIdentity& identity,
                       const KeySource& keys) {
   check_width(path, identity);
   refuse_foreign_file(fs, path);
-  SortedKeys sorted(identity.record_count, identity.key_width, keys);
+  const KeySpill spill = spill_beside(fs, path);
+  SortedKeys sorted(identity.record_count, identity.key_width, keys, &spill);
   sorted.sort();
   build(fs, path, identity, sorted);
 }

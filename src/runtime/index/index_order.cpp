@@ -20,11 +20,12 @@ void IndexOrder::build(io::FileSystem& fs, const std::string& path, const std::s
   IndexFile::build(fs, path, id, [&](RecNo rec, char* out) { fill_key(key_of(source.record(rec)), key_width, out); });
 }
 
-std::unique_ptr<SortedKeys> IndexOrder::gather(std::uint32_t key_width, const RecordKeyFunction& key_of,
-                                               RecordSource& source) {
-  return std::make_unique<SortedKeys>(source.record_count(), key_width, [&](RecNo rec, char* out) {
-    fill_key(key_of(source.record(rec)), key_width, out);
-  });
+std::unique_ptr<SortedKeys> IndexOrder::gather(io::FileSystem& fs, const std::string& path, std::uint32_t key_width,
+                                               const RecordKeyFunction& key_of, RecordSource& source) {
+  const KeySpill spill = spill_beside(fs, path);
+  return std::make_unique<SortedKeys>(
+      source.record_count(), key_width,
+      [&](RecNo rec, char* out) { fill_key(key_of(source.record(rec)), key_width, out); }, &spill);
 }
 
 void IndexOrder::build(io::FileSystem& fs, const std::string& path, const std::string& key_expression,

@@ -41,8 +41,9 @@ class IndexOrder final : public RecordOrder, public RecordObserver {
                     std::uint64_t change_stamp, const io::FileState& table_state = {});
   // The same in two steps, so that the sort between them can run on another thread:
   // the keys of every record of `source`, then the index written from them once sorted.
-  static std::unique_ptr<SortedKeys> gather(std::uint32_t key_width, const RecordKeyFunction& key_of,
-                                            RecordSource& source);
+  // Keys beyond what one run holds spill to a file beside `path` (see SortedKeys).
+  static std::unique_ptr<SortedKeys> gather(io::FileSystem& fs, const std::string& path, std::uint32_t key_width,
+                                            const RecordKeyFunction& key_of, RecordSource& source);
   static void build(io::FileSystem& fs, const std::string& path, const std::string& key_expression,
                     SortedKeys& sorted, std::uint64_t change_stamp, const io::FileState& table_state = {});
 

@@ -9,11 +9,19 @@
 #include <bit>
 #include <cstring>
 
+#include "runtime/error/error.hpp"
+
 namespace kelv::rt::index {
 namespace {
 
 using Item = SortedKeys::Item;
 static_assert(sizeof(Item) == 12);
+
+RecNo rec_at(const char* p) {
+  RecNo rec;
+  std::memcpy(&rec, p, sizeof rec);
+  return rec;
+}
 
 constexpr std::size_t kRadixFrom = 512;  // below, a comparison sort is quicker
 constexpr std::size_t kAhead = 16;       // items between asking for a key and reading it
@@ -86,23 +94,91 @@ std::uint64_t SortedKeys::prefix_at(const char* key, std::size_t from, std::size
   return prefix;
 }
 
+// One sorted run in the spill file, read through a buffer as it is merged.
+struct SortedKeys::Run {
+  std::uint64_t next = 0;   // file offset of the first entry not yet buffered
+  std::uint32_t unread = 0; // entries not yet buffered
+  std::vector<char> buffer;
+  std::size_t at = 0, end = 0;  // the buffered entries not yet taken
+};
+
+namespace {
+
+constexpr std::size_t kRunBufferBytes = 1 << 20;
+
+}  // namespace
+
 SortedKeys::SortedKeys(std::uint32_t record_count, std::size_t key_width,
-                       const std::function<void(RecNo rec, char* out)>& keys)
+                       const std::function<void(RecNo rec, char* out)>& keys, const KeySpill* spill)
     : count_(record_count), width_(key_width) {
-  const std::uint32_t n = count_;
+  const bool spilling = spill && !in_item() && std::size_t{count_} * width_ > spill->run_bytes;
+  if (!spilling) {
+    gather_run(1, count_, keys);
+    return;
+  }
+  // Unnamed at once: the open file stays ours alone and goes with the process.
+  spill_ = spill->fs->open(spill->path, io::OpenMode::Create);
+  spill->fs->remove(spill->path);
+  const auto per_run = static_cast<std::uint32_t>(std::min<std::size_t>(count_, run_records(width_, *spill)));
+  for (std::uint32_t first = 0; first < count_; first += per_run) {
+    gather_run(first + 1, std::min(per_run, count_ - first), keys);
+    sort_gathered();
+    spill_run();
+  }
+  release_buffers();
+}
+
+SortedKeys::~SortedKeys() = default;
+
+void SortedKeys::gather_run(RecNo first, std::uint32_t n, const std::function<void(RecNo rec, char* out)>& keys) {
   key_bytes_.resize(in_item() ? width_ : std::size_t{n} * width_);
   if (in_word()) words_.resize(n);
   else items_.resize(n);
   for (std::uint32_t i = 0; i < n; ++i) {
     char* key = key_bytes_.data() + (in_item() ? 0 : std::size_t{i} * width_);
-    keys(i + 1, key);
+    keys(first + i, key);
     const std::uint64_t prefix = prefix_at(key, 0, width_);
     if (in_word()) words_[i] = (prefix & 0xFFFFFFFF00000000ull) | i;
     else items_[i] = Item{prefix, i};
   }
 }
 
+void SortedKeys::spill_run() {
+  const std::size_t entry = width_ + sizeof(RecNo);
+  const auto first = static_cast<RecNo>(1 + spilled_bytes_ / entry);
+  Run run;
+  run.next = spilled_bytes_;
+  run.unread = static_cast<std::uint32_t>(items_.size());
+  std::vector<char> out;
+  out.reserve(kRunBufferBytes + entry);
+  for (const Item& item : items_) {
+    out.insert(out.end(), key_bytes_.data() + std::size_t{item.rec} * width_,
+               key_bytes_.data() + std::size_t{item.rec + 1} * width_);
+    const RecNo rec = first + item.rec;
+    out.insert(out.end(), reinterpret_cast<const char*>(&rec), reinterpret_cast<const char*>(&rec) + sizeof rec);
+    if (out.size() >= kRunBufferBytes) {
+      spill_->write_at(spilled_bytes_, out.data(), out.size());
+      spilled_bytes_ += out.size();
+      out.clear();
+    }
+  }
+  if (!out.empty()) spill_->write_at(spilled_bytes_, out.data(), out.size());
+  spilled_bytes_ += out.size();
+  runs_.push_back(std::move(run));
+}
+
+void SortedKeys::release_buffers() {
+  std::vector<std::uint64_t>().swap(words_);
+  std::vector<Item>().swap(items_);
+  std::vector<char>().swap(key_bytes_);
+}
+
 void SortedKeys::sort() {
+  if (spill_) return;  // each run was sorted as it was gathered
+  sort_gathered();
+}
+
+void SortedKeys::sort_gathered() {
   if (in_word()) {
     // The record number fills the low half: the key is the high half alone.
     std::vector<std::uint64_t> scratch(words_.size());
@@ -114,7 +190,8 @@ void SortedKeys::sort() {
              key_bytes_.data(), width_, 0);
 }
 
-RecNo SortedKeys::take(std::size_t i, char* out) const {
+RecNo SortedKeys::take(std::size_t i, char* out) {
+  if (spill_) return take_merged(out);
   const std::uint64_t prefix = in_word() ? words_[i] : items_[i].prefix;
   const std::uint32_t rec = in_word() ? static_cast<std::uint32_t>(words_[i]) : items_[i].rec;
   if (in_item()) {
@@ -125,15 +202,49 @@ RecNo SortedKeys::take(std::size_t i, char* out) const {
   return rec + 1;
 }
 
+RecNo SortedKeys::take_merged(char* out) {
+  const std::size_t entry = width_ + sizeof(RecNo);
+  // The runs are few (a run holds tens of megabytes): the least head is found by a look
+  // at each. Equal keys go by record number, which keeps record order across runs.
+  Run* least = nullptr;
+  for (Run& run : runs_) {
+    if (run.at == run.end) {
+      if (run.unread == 0) continue;
+      const std::uint32_t n = std::min<std::uint32_t>(run.unread, std::max<std::size_t>(1, kRunBufferBytes / entry));
+      run.buffer.resize(std::size_t{n} * entry);
+      if (spill_->read_at(run.next, run.buffer.data(), run.buffer.size()) != run.buffer.size())
+        raise({.kind = ErrorKind::Misc, .description = "spilled keys cut short", .operation = "INDEX",
+               .values = {}});
+      run.next += run.buffer.size();
+      run.unread -= n;
+      run.at = 0;
+      run.end = run.buffer.size();
+    }
+    if (!least) {
+      least = &run;
+      continue;
+    }
+    const char* a = run.buffer.data() + run.at;
+    const char* b = least->buffer.data() + least->at;
+    const int c = std::memcmp(a, b, width_);
+    if (c < 0 || (c == 0 && rec_at(a + width_) < rec_at(b + width_)))
+      least = &run;
+  }
+  const char* head = least->buffer.data() + least->at;
+  std::memcpy(out, head, width_);
+  least->at += entry;
+  return rec_at(head + width_);
+}
+
 void SortedKeys::prefetch(std::size_t ahead) const {
-  if (!in_item() && ahead < items_.size())
+  if (!spill_ && !in_item() && ahead < items_.size())
     __builtin_prefetch(key_bytes_.data() + std::size_t{items_[ahead].rec} * width_);
 }
 
 void SortedKeys::release() {
-  std::vector<std::uint64_t>().swap(words_);
-  std::vector<Item>().swap(items_);
-  std::vector<char>().swap(key_bytes_);
+  release_buffers();
+  runs_.clear();
+  spill_.reset();
 }
 
 }  // namespace kelv::rt::index

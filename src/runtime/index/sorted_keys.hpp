@@ -2,22 +2,52 @@
 // The keys of every record of a table, gathered in record order and then sorted, for a
 // bulk build. Gathering reads the table; sorting touches nothing but this object, so it
 // may run on another thread while the caller gathers the next index's keys.
+//
+// Keys too many for memory are sorted in runs: each run of records is gathered, sorted
+// and written to a spill file, and the runs are merged as the keys are taken. The spill
+// file loses its name as soon as it is made, so nothing of it outlives the process.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "runtime/io/file_system.hpp"
 #include "runtime/table/record_order.hpp"
 
 namespace kelv::rt::index {
 
+// Where keys go that take more than `run_bytes`: a file made at `path` (and unnamed at once).
+struct KeySpill {
+  static constexpr std::size_t kRunBytes = 64 << 20;
+  io::FileSystem* fs = nullptr;
+  std::string path;
+  std::size_t run_bytes = kRunBytes;
+};
+
+// The spill of the keys of the index at index_path: beside it, under a temporary name.
+KeySpill spill_beside(io::FileSystem& fs, const std::string& index_path);
+
 class SortedKeys {
  public:
-  // Calls keys(rec, out) for records 1 to record_count: out takes exactly key_width bytes.
-  // Memory: the keys plus 12 bytes a record (8 alone for keys of up to 4 bytes, 12 for
-  // keys of up to 8), and 12 more a record while sorting.
+  // Calls keys(rec, out) for records 1 to record_count, in order: out takes exactly
+  // key_width bytes. Memory: the keys plus 12 bytes a record (8 alone for keys of up to 4
+  // bytes, 12 for keys of up to 8), and 12 more a record while sorting; with `spill`,
+  // keys of more than 8 bytes take that for one run of about spill->run_bytes of keys.
   SortedKeys(std::uint32_t record_count, std::size_t key_width,
-             const std::function<void(RecNo rec, char* out)>& keys);
+             const std::function<void(RecNo rec, char* out)>& keys, const KeySpill* spill = nullptr);
+  ~SortedKeys();
+  SortedKeys(const SortedKeys&) = delete;
+  SortedKeys& operator=(const SortedKeys&) = delete;
+
+  // The bytes the keys of record_count records take here at most, sorting included.
+  static std::size_t memory_for(std::uint32_t record_count, std::size_t key_width, const KeySpill* spill = nullptr) {
+    const std::size_t per = key_width <= 4 ? 8 + 8 : key_width <= 8 ? 12 + 12 : key_width + 12 + 12;
+    std::size_t records = record_count;
+    if (spill && key_width > 8) records = std::min<std::size_t>(records, run_records(key_width, *spill));
+    return records * per;
+  }
 
   // Into key order, equal keys in record order.
   void sort();
@@ -25,8 +55,8 @@ class SortedKeys {
   std::uint32_t size() const { return count_; }
   std::size_t key_width() const { return width_; }
   // After sort(): writes the i-th key in order into out (key_width bytes) and returns its
-  // record number.
-  RecNo take(std::size_t i, char* out) const;
+  // record number. Keys sorted in runs are taken in order only, i from 0 up.
+  RecNo take(std::size_t i, char* out);
   // The same for the key `ahead` places on, only asking for it to be in the cache.
   void prefetch(std::size_t ahead) const;
 
@@ -46,12 +76,27 @@ class SortedKeys {
  private:
   bool in_word() const { return width_ <= 4; }
   bool in_item() const { return width_ <= 8; }
+  static std::size_t run_records(std::size_t key_width, const KeySpill& spill) {
+    return std::max<std::size_t>(1, spill.run_bytes / key_width);
+  }
+  // Gathers records first to first + n - 1 into the buffers and sorts them.
+  void gather_run(RecNo first, std::uint32_t n, const std::function<void(RecNo rec, char* out)>& keys);
+  void sort_gathered();
+  // The sorted run in the buffers, written at the end of the spill file.
+  void spill_run();
+  void release_buffers();
+  RecNo take_merged(char* out);
+
+  struct Run;
 
   std::uint32_t count_;
   std::size_t width_;
   std::vector<char> key_bytes_;        // every key in record order, for keys over 8 bytes
   std::vector<std::uint64_t> words_;   // keys of up to 4 bytes: prefix and record in one
   std::vector<Item> items_;
+  std::unique_ptr<io::File> spill_;
+  std::uint64_t spilled_bytes_ = 0;
+  std::vector<Run> runs_;
 };
 
 }  // namespace kelv::rt::index

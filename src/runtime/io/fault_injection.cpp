@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 
 #include "runtime/error/error.hpp"
 
@@ -42,6 +43,10 @@ class FaultyFile final : public File {
   FileState state() override {
     owner_.check_alive();
     return real_->state();
+  }
+  bool try_lock() override {
+    owner_.check_alive();
+    return real_->try_lock();
   }
 
  private:
@@ -116,6 +121,16 @@ std::string FaultInjectingFileSystem::resolve_links(const std::string& path) {
 bool FaultInjectingFileSystem::same_file(const std::string& a, const std::string& b) {
   check_alive();
   return real_.same_file(a, b);
+}
+
+}  // namespace kelv::rt::io
+
+namespace kelv::rt::io {
+
+void FaultInjectingFileSystem::admit_allocation(std::size_t bytes) {
+  check_alive();
+  if (fail_allocation_from_ != 0 && bytes >= fail_allocation_from_) throw std::bad_alloc();
+  real_.admit_allocation(bytes);
 }
 
 }  // namespace kelv::rt::io

@@ -31,6 +31,8 @@ class FaultInjectingFileSystem final : public FileSystem {
     crash_at_ = nth;
     partial_ = bytes_written_first;
   }
+  // Every allocation admitted (admit_allocation) of at least `bytes` fails; 0 disables it.
+  void fail_allocations_of(std::size_t bytes) { fail_allocation_from_ = bytes; }
   std::uint64_t writes() const { return writes_; }
   bool crashed() const { return crashed_; }
 
@@ -45,6 +47,7 @@ class FaultInjectingFileSystem final : public FileSystem {
   FileKind kind(const std::string& path) override;
   std::string resolve_links(const std::string& path) override;
   bool same_file(const std::string& a, const std::string& b) override;
+  void admit_allocation(std::size_t bytes) override;
 
   // Used by the wrapped files: decides the fate of one write of n bytes. Returns how
   // many bytes may really be written; `then_fail` tells whether to fail after them.
@@ -57,6 +60,7 @@ class FaultInjectingFileSystem final : public FileSystem {
   std::uint64_t fail_at_ = 0;
   std::uint64_t crash_at_ = 0;
   std::size_t partial_ = 0;
+  std::size_t fail_allocation_from_ = 0;
   // Read by every thread that touches a file; set by the one that writes.
   std::atomic<bool> crashed_ = false;
 };

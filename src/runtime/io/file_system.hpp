@@ -48,6 +48,11 @@ class File {
   virtual void sync() = 0;
   // The file's version now (file_state.hpp); unknown where the file system cannot tell.
   virtual FileState state() { return {}; }
+  // Takes a lock on this open file that lasts until it is closed and that the kernel drops
+  // when the process ends, however it ends: exclusive on a file open for writing, shared on
+  // one open for reading. False when another open of the file (in any process, this one
+  // included) holds a lock that excludes it. A file system that cannot lock grants it.
+  virtual bool try_lock() { return true; }
 };
 
 struct DirEntry {
@@ -80,6 +85,10 @@ class FileSystem {
   virtual std::string resolve_links(const std::string& path) { return path; }
   // Whether both paths name one existing file (through links, case variants, hard links).
   virtual bool same_file(const std::string& a, const std::string& b) { return a == b && exists(a); }
+  // Called before a working buffer of about `bytes` is taken (the keys of an index build, a
+  // file read whole); throws std::bad_alloc where memory is to run out. The host's does
+  // nothing: its allocations say so themselves. Tests fail it to see how callers meet it.
+  virtual void admit_allocation(std::size_t bytes) { (void)bytes; }
 };
 
 // The real file system of the host.

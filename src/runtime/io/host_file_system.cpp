@@ -96,6 +96,18 @@ class HostFile final : public File {
     if (::fdatasync(fd_) != 0 && errno != EINVAL) fail(ErrorKind::Misc, "WRITE", path_, errno);
   }
 
+  // An open file description's lock: it goes with this descriptor alone (closing another
+  // one of the same file keeps it) and the kernel drops it with the process.
+  bool try_lock() override {
+    const int access = ::fcntl(fd_, F_GETFL) & O_ACCMODE;
+    struct flock lock {};
+    lock.l_type = access == O_RDONLY ? F_RDLCK : F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd_, F_OFD_SETLK, &lock) == 0) return true;
+    // A file system without locks cannot be kept from another program: granted.
+    return errno != EAGAIN && errno != EACCES;
+  }
+
  private:
   int fd_;
   std::string path_;

@@ -1,11 +1,11 @@
 #include "runtime/io/replacing_write.hpp"
 
 #include "runtime/error/error.hpp"
+#include "runtime/io/held_file.hpp"
+#include "runtime/io/temporary_file.hpp"
 
 namespace kelv::rt::io {
 namespace {
-
-std::string temp_for(const std::string& target) { return target + ".$$$"; }
 
 void remove_quietly(FileSystem& fs, const std::string& path) {
   try {
@@ -27,23 +27,56 @@ void remove_quietly(FileSystem& fs, const std::string& path) {
          .dos_error = 5});
 }
 
-// Runs `make` on the temporary file of target, then renames it into place; any failure
-// removes the temporary file.
-void replace_with(FileSystem& fs, const std::string& path, const std::string& target,
-                  const std::function<void(const std::string& temp)>& make) {
-  const std::string temp = temp_for(target);
+// The old file, locked for as long as it is being replaced, so that no other program
+// opens it for writing meanwhile; null when there is none (or it cannot be opened for
+// writing: then nobody can hold it for writing either).
+std::unique_ptr<File> hold_old(FileSystem& fs, const std::string& path, const std::string& target,
+                               Holder holder) {
+  if (holder == Holder::Caller || fs.kind(target) != FileKind::Regular) return nullptr;
+  std::unique_ptr<File> old;
   try {
-    make(temp);
+    old = fs.open(target, OpenMode::ReadWrite);
+  } catch (const Error&) {
+    return nullptr;
+  }
+  if (!old->try_lock()) raise_held_elsewhere(path);
+  return old;
+}
+
+// Runs `make` on the temporary file of target, then renames it into place; any failure
+// removes the temporary file. A target that is itself a temporary (a batch building
+// several files before it renames them) is written directly: no name on a name.
+void replace_with(FileSystem& fs, const std::string& path, const std::string& target, Holder holder,
+                  const std::function<std::unique_ptr<File>(const std::string& temp)>& make) {
+  if (is_temporary_name(target)) {
+    try {
+      make(target);
+    } catch (...) {
+      remove_quietly(fs, target);
+      throw;
+    }
+    return;
+  }
+  const std::string temp = temporary_name(target);
+  try {
+    const auto old = hold_old(fs, path, target, holder);
+    // Locked until the rename is done, so it never counts as a leftover meanwhile.
+    const auto made = make(temp);
     fs.rename(temp, target);
   } catch (const Error& e) {
     remove_quietly(fs, temp);
     raise_for(e, temp, path);
+  } catch (...) {
+    // Memory that ran out, a crash simulated: the temporary goes all the same.
+    remove_quietly(fs, temp);
+    throw;
   }
 }
 
 }  // namespace
 
-void write_replacing(FileSystem& fs, const std::string& path, const std::function<void(File&)>& write) {
+void write_replacing(FileSystem& fs, const std::string& path, const std::function<void(File&)>& write,
+                     Holder holder) {
   const std::string target = fs.resolve_links(path);
   switch (fs.kind(target)) {
     case FileKind::Directory: refuse(path, "is a directory");
@@ -55,14 +88,16 @@ void write_replacing(FileSystem& fs, const std::string& path, const std::functio
     case FileKind::Missing:
     case FileKind::Regular: break;
   }
-  replace_with(fs, path, target, [&](const std::string& temp) {
-    auto file = fs.open(temp, OpenMode::Create);
+  replace_with(fs, path, target, holder, [&](const std::string& temp) {
+    auto file = create_temporary(fs, temp);
     write(*file);
     file->sync();
+    return file;
   });
 }
 
-void build_replacing(FileSystem& fs, const std::string& path, const std::function<void(const std::string& temp)>& build) {
+void build_replacing(FileSystem& fs, const std::string& path, const std::function<void(const std::string& temp)>& build,
+                     Holder holder) {
   const std::string target = fs.resolve_links(path);
   switch (fs.kind(target)) {
     case FileKind::Directory: refuse(path, "is a directory");
@@ -70,9 +105,12 @@ void build_replacing(FileSystem& fs, const std::string& path, const std::functio
     case FileKind::Missing:
     case FileKind::Regular: break;
   }
-  replace_with(fs, path, target, [&](const std::string& temp) {
+  replace_with(fs, path, target, holder, [&](const std::string& temp) {
     build(temp);
-    fs.open(temp, OpenMode::ReadWrite)->sync();
+    auto file = fs.open(temp, OpenMode::ReadWrite);
+    file->try_lock();
+    file->sync();
+    return file;
   });
 }
 

@@ -5,6 +5,11 @@
 // device or FIFO (NUL, a printer) is written directly, as it cannot be replaced; a
 // directory is refused. A failure removes the new file, keeps the old one and names the
 // file asked for, never the temporary one.
+//
+// Locks (File::try_lock): the old file is held while it is replaced, so a file another
+// program holds is refused (an Open error, see held_file.hpp) and nothing is written; the
+// new file is held by its writer until it has its name, so a temporary nobody holds is a
+// leftover of a writer that died (temporary_file.hpp).
 
 #include <functional>
 #include <string>
@@ -13,12 +18,18 @@
 
 namespace kelv::rt::io {
 
+// Who holds the old file: nobody yet (the replacing write takes it), or the caller, which
+// has it open and locked itself (a table packing its own file).
+enum class Holder { Nobody, Caller };
+
 // Creates the new file, lets `write` fill it, syncs it and renames it over path.
-void write_replacing(FileSystem& fs, const std::string& path, const std::function<void(File&)>& write);
+void write_replacing(FileSystem& fs, const std::string& path, const std::function<void(File&)>& write,
+                     Holder holder = Holder::Nobody);
 
 // For writers that open the file themselves (a table with its own header and records):
 // `build` makes the whole new file at the temporary path it is given, then it is synced
 // and renamed over path. A device, FIFO or directory at path is refused.
-void build_replacing(FileSystem& fs, const std::string& path, const std::function<void(const std::string& temp)>& build);
+void build_replacing(FileSystem& fs, const std::string& path, const std::function<void(const std::string& temp)>& build,
+                     Holder holder = Holder::Nobody);
 
 }  // namespace kelv::rt::io

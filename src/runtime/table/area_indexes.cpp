@@ -110,7 +110,10 @@ void AreaIndexes::rebuild(io::FileSystem& fs, TableFile& table, const std::vecto
   };
   for (std::size_t n = 1; n <= specs.size(); ++n) {
     const auto key = key_for(table, specs[n - 1]);
-    auto gathered = index::IndexOrder::gather(static_cast<std::uint32_t>(key->width()), key_function(*key), records);
+    const index::KeySpill spill = index::spill_beside(fs, specs[n - 1].path);
+    fs.admit_allocation(index::SortedKeys::memory_for(table.record_count(), key->width(), &spill));
+    auto gathered = index::IndexOrder::gather(fs, specs[n - 1].path, static_cast<std::uint32_t>(key->width()),
+                                              key_function(*key), records);
     if (keys) finish(n - 1);
     keys = std::move(gathered);
     written = std::async(std::launch::async, [&fs, &stamp, &state, sorted = keys.get(), path = specs[n - 1].path,

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/index/sorted_keys.hpp"
+#include "runtime/table/records_in_key_order.hpp"
 
 namespace kelv::rt {
 namespace {
@@ -52,14 +52,7 @@ void for_each_passing_in_index_order(TableFile& table, RecordCondition& conditio
     });
     return;
   }
-  // Equal keys stay in the order gathered, which is record order.
-  index::SortedKeys sorted(static_cast<std::uint32_t>(passing.size()), width, [&](RecNo i, char* out) {
-    keys.copy(out, width, std::size_t{i - 1} * width);
-  });
-  std::string().swap(keys);
-  sorted.sort();
-  std::string scratch(width, ' ');
-  for (std::size_t i = 0; i < sorted.size(); ++i) visit(passing[sorted.take(i, scratch.data()) - 1]);
+  visit_in_key_order(passing, std::move(keys), width, visit);
 }
 
 }  // namespace kelv::rt

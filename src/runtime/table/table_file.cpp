@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/error/error.hpp"
+#include "runtime/io/held_file.hpp"
 #include "runtime/io/replacing_write.hpp"
 #include "runtime/table/content_stamp.hpp"
 #include "runtime/table/dbf_header.hpp"
@@ -32,6 +33,20 @@ bool has_memo_field(const std::vector<Field>& fields) {
   return std::any_of(fields.begin(), fields.end(), [](const Field& f) { return f.type == FieldType::Memo; });
 }
 
+// The file at path opened for writing and locked. A writer that replaced the file between
+// the open and the lock (a pack renaming its new file into place) leaves the lock on a
+// file that no longer has the name: then the name's file is taken again.
+std::unique_ptr<io::File> open_held(io::FileSystem& fs, const std::string& path, io::OpenMode mode) {
+  for (int tries = 0;; ++tries) {
+    auto file = fs.open(path, mode);
+    if (!file->try_lock()) io::raise_held_elsewhere(path);
+    const io::FileState held = file->state();
+    if (!io::known(held) || tries == 3) return file;
+    if (fs.open(path, io::OpenMode::Read)->state().inode == held.inode) return file;
+    mode = io::OpenMode::ReadWrite;
+  }
+}
+
 }  // namespace
 
 TableFile::TableFile(io::FileSystem& fs, std::string path, bool writable)
@@ -41,7 +56,7 @@ TableFile::~TableFile() = default;
 
 std::unique_ptr<TableFile> TableFile::open(io::FileSystem& fs, const std::string& path, bool writable) {
   std::unique_ptr<TableFile> t(new TableFile(fs, path, writable));
-  t->load(fs.open(path, writable ? io::OpenMode::ReadWrite : io::OpenMode::Read));
+  t->load(writable ? open_held(fs, path, io::OpenMode::ReadWrite) : fs.open(path, io::OpenMode::Read));
   if (has_memo_field(t->fields_))
     t->memo_ = DbtMemoFile::open(fs, DbtMemoFile::path_for_table(fs, path), writable);
   return t;
@@ -52,12 +67,17 @@ std::unique_ptr<TableFile> TableFile::create(io::FileSystem& fs, const std::stri
   const std::vector<Field> fields = layout_fields(specs);
   std::string bytes = encode_dbf_header(fields, 0);
   bytes.push_back(kDbfFileEnd);
-  {
-    auto file = fs.open(path, io::OpenMode::Create);
-    file->write_at(0, bytes.data(), bytes.size());
-  }
+  // Held before it is emptied: a table another program has open is refused whole.
+  const bool exists = fs.kind(path) == io::FileKind::Regular;
+  auto file = open_held(fs, path, exists ? io::OpenMode::ReadWrite : io::OpenMode::Create);
+  file->truncate(0);
+  file->write_at(0, bytes.data(), bytes.size());
   if (has_memo_field(fields)) DbtMemoFile::create(fs, DbtMemoFile::path_for_table(fs, path));
-  return open(fs, path, true);
+  std::unique_ptr<TableFile> t(new TableFile(fs, path, true));
+  t->load(std::move(file));
+  if (has_memo_field(t->fields_))
+    t->memo_ = DbtMemoFile::open(fs, DbtMemoFile::path_for_table(fs, path), true);
+  return t;
 }
 
 void TableFile::load(std::unique_ptr<io::File> file) {
@@ -79,14 +99,18 @@ void TableFile::load(std::unique_ptr<io::File> file) {
   window_count_ = 0;
   ++window_generation_;
 
-  // Reconcile the count with the size: a shorter file loses its missing records; records
-  // beyond the count (a writer died before updating the header) are kept unless the
-  // writer ended its data with 1Ah where the count says.
+  // Reconcile the count with the size: records beyond the count (a writer died before
+  // updating the header) are kept unless the writer ended its data with 1Ah where the
+  // count says. Our writers never leave fewer records than the count, so a shorter file
+  // was cut: read as it stands, its loss would be made permanent by the next write.
   const std::uint64_t size = file_->size();
   const std::uint64_t by_size = size > header_length_ ? (size - header_length_) / record_length_ : 0;
   std::uint64_t count = h.record_count;
   if (count > by_size) {
-    count = by_size;
+    file_.reset();
+    table_error(path_, "USE",
+                "cut short: the header says " + std::to_string(count) + " records, the file holds " +
+                    std::to_string(by_size));
   } else if (count < by_size) {
     char flag = 0;
     file_->read_at(header_length_ + count * record_length_, &flag, 1);
@@ -251,7 +275,8 @@ void TableFile::rewrite_all(const RecordChange& change, const RecordWritten& wri
 void TableFile::pack() {
   require_writable("PACK");
   const RecNo per_window = static_cast<RecNo>(std::max<std::size_t>(1, kWindowBytes / record_length_));
-  io::write_replacing(fs_, path_, [&](io::File& out) {
+  io::write_replacing(
+      fs_, path_, [&](io::File& out) {
     std::string header(header_length_, '\0');
     if (file_->read_at(0, header.data(), header.size()) != header.size())
       table_error(path_, "PACK", "header too short");
@@ -277,8 +302,8 @@ void TableFile::pack() {
     const std::string counters = encode_dbf_counters(version_, static_cast<std::uint32_t>(kept));
     header.replace(0, counters.size(), counters);
     out.write_at(0, header.data(), header.size());
-  });
-  load(fs_.open(path_, io::OpenMode::ReadWrite));
+  }, io::Holder::Caller);
+  load(open_held(fs_, path_, io::OpenMode::ReadWrite));
   counters_stale_ = false;
 }
 

@@ -9,8 +9,13 @@
 //
 // Safety: an append writes the records, then 1Ah, then the header's count, so a crash
 // loses at most the records being appended. A pack writes a new file and renames it
-// over the old one. A header count that disagrees with the file size (another program
-// crashed) is reconciled on open and written back on the next write.
+// over the old one. Records beyond the header's count (a writer crashed) are reconciled
+// on open and the count written back on the next write; a file shorter than its count
+// says was cut, and does not open.
+//
+// Two programs: a table opened for writing is locked (File::try_lock) for as long as it
+// is open, so a second writer, here or in another program, meets an Open error that says
+// the table is held elsewhere (io/held_file.hpp). Opened read only, it takes no lock.
 
 #include <cstdint>
 #include <functional>
@@ -33,11 +38,12 @@ class TableFile {
   ~TableFile();
 
   // Opens an existing table (and its .DBT when it has memo fields). Raises an Open error
-  // when a file cannot be opened, a Database error when the header does not parse.
+  // when a file cannot be opened or, for writing, another program holds it; a Database
+  // error when the header does not parse or the file is shorter than the header says.
   static std::unique_ptr<TableFile> open(io::FileSystem& fs, const std::string& path,
                                          bool writable = true);
   // Creates an empty table with these fields (and an empty .DBT for memo fields),
-  // replacing files of those names.
+  // replacing files of those names; a table held elsewhere is refused untouched.
   static std::unique_ptr<TableFile> create(io::FileSystem& fs, const std::string& path,
                                            const std::vector<FieldSpec>& fields);
 

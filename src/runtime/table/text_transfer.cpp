@@ -59,6 +59,7 @@ std::uint64_t copy_to_delimited(WorkArea& area, const std::vector<std::size_t>& 
   for (std::size_t i : fields) chosen.push_back(area.field(i));
   std::uint64_t lines = 0;
   io::write_replacing(fs, path, [&](io::File& file) {
+    fs.admit_allocation(DelimitedWriter::kBufferBytes);
     DelimitedWriter out(file);
     for (area.go_top(); !area.eof(); area.skip(1)) {
       const std::string_view record = area.record();
@@ -108,6 +109,7 @@ std::uint64_t append_from_delimited(WorkArea& area, const std::vector<std::size_
   const std::size_t len = blank.size();
   const std::size_t per_batch = std::max<std::size_t>(1, kBatchBytes / len);
   std::string batch;
+  fs.admit_allocation(per_batch * len);
   batch.reserve(per_batch * len);
   std::vector<std::string> values;
   std::uint64_t records = 0;
