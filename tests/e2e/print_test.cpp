@@ -49,7 +49,7 @@ struct PrintE2eTest : ProgramTest {
     return out;
   }
   bool back_in_the_menu(double seconds = 60) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    tmux.settled_screen();  // the menu stands behind the list while it prints
     return tmux.shows("   QUIT To Main Menu    ", seconds);
   }
   std::string read(const std::string& path) {
