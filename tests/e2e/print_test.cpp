@@ -48,9 +48,10 @@ struct PrintE2eTest : ProgramTest {
     for (int i = 0; i < n; ++i) out += s;
     return out;
   }
-  bool back_in_the_menu(double seconds = 60) {
-    tmux.settled_screen();  // the menu stands behind the list while it prints
-    return tmux.shows("   QUIT To Main Menu    ", seconds);
+  // Each record's wait for Esc is cut short: a key that comes after it went to the next
+  // record's, or to the menu, which has no use for a blank.
+  bool back_in_the_menu() {
+    return tmux.cut_notices_until("   QUIT To Main Menu    ", 0);
   }
   std::string read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

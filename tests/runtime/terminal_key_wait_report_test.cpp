@@ -27,9 +27,10 @@ TEST(KeyWaitReport, TheFeedReadsEveryRecordAndTheEnd) {
   ASSERT_GE(fd, 0);
   {
     rt::KeyWaitReport report(fd);
-    report.ready(0, {"╔═ Title", "", "  last row"});
+    report.ready(0, 0, {"╔═ Title", "", "  last row"});
     State s = feed.wait([](const State& s) { return s.records == 1; }, soon());
     EXPECT_TRUE(s.ready);
+    EXPECT_EQ(s.limit_ms, 0);
     EXPECT_EQ(s.keys, 0u);
     EXPECT_EQ(s.rows, (std::vector<std::string>{"╔═ Title", "", "  last row"}));
 
@@ -39,11 +40,12 @@ TEST(KeyWaitReport, TheFeedReadsEveryRecordAndTheEnd) {
     EXPECT_FALSE(s.ready);
 
     report.back();
-    report.ready(7, {});
+    report.ready(7, 2500, {});
     s = feed.wait([](const State& s) { return s.records == 4; }, soon());
     EXPECT_TRUE(s.ready);
     EXPECT_FALSE(s.lent);
     EXPECT_EQ(s.keys, 7u);
+    EXPECT_EQ(s.limit_ms, 2500);
     EXPECT_TRUE(s.rows.empty());
   }
   ::close(fd);
@@ -75,7 +77,7 @@ TEST(KeyWaitReport, AReaderThatLeftEndsTheReportNotTheProgram) {
   ASSERT_EQ(::pipe(ends), 0);
   ::close(ends[0]);
   rt::KeyWaitReport report(ends[1]);
-  report.ready(1, {"row"});
+  report.ready(1, 0, {"row"});
   report.lent();
   SUCCEED() << "no SIGPIPE";
   ::close(ends[1]);

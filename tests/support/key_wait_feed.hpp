@@ -30,6 +30,8 @@ class KeyWaitFeed {
     bool lent = false;          // a child program has the terminal
     bool ended = false;         // the program closed the report: it ended
     std::uint64_t keys = 0;     // keys read when it last became ready
+    std::int64_t limit_ms = 0;  // and that wait's time limit, 0 for none
+    std::chrono::steady_clock::time_point at;  // when that report came
     std::vector<std::string> rows;  // the text it showed then
   };
   using Clock = std::chrono::steady_clock;
@@ -103,7 +105,7 @@ class KeyWaitFeed {
       std::size_t used = eol + 1;
       if (word == "ready") {
         std::size_t count = 0;
-        head >> next.keys >> count;
+        head >> next.keys >> next.limit_ms >> count;
         next.rows.clear();
         for (std::size_t i = 0; i < count; ++i) {
           std::size_t end = pending.find('\n', used);
@@ -113,6 +115,7 @@ class KeyWaitFeed {
         }
         next.ready = true;
         next.lent = false;
+        next.at = Clock::now();
       } else if (word == "lent" || word == "back") {
         next.ready = false;
         next.lent = word == "lent";

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 #include "support/key_wait_feed.hpp"
@@ -60,8 +61,8 @@ class TmuxSession {
     cols_ = cols;
     rows_ = rows;
   }
-  // Resizes the running pane, as a person drags the window.
-  // A program that waits for a key redraws and waits anew; that is waited for.
+  // Resizes the running pane, as a person drags the window; a program that waits for a
+  // key redraws and waits anew, and that is waited for.
   void resize(int cols, int rows) {
     const KeyWaitFeed::State before = feed_ ? feed_->now() : KeyWaitFeed::State{};
     shell_output(tmux_ + " resize-window -t kelv -x " + std::to_string(cols) + " -y " + std::to_string(rows));
@@ -107,18 +108,7 @@ class TmuxSession {
   // The screen once the program waits for a key, having read every key sent, and the
   // terminal shows what it drew then; the screen as it stands when the program is not
   // waiting for a key of its own (a child has the terminal, or it ended).
-  std::string settled_screen() {
-    KeyWaitFeed::State state = await_program();
-    for (auto end = deadline(10);; state = feed_->now()) {
-      std::string shown = screen();
-      if (!state.ready || state.rows.empty() || shows_rows(shown, state.rows)) return shown;
-      if (clock::now() > end) {
-        ADD_FAILURE() << "the terminal never showed what the program drew:\n" << shown;
-        return shown;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the terminal is still drawing it
-    }
-  }
+  std::string settled_screen() { return settle().second; }
   // The screen as 25 lines of text; with escapes, the colour escapes too.
   std::string screen(bool escapes = false) {
     return shell_output(tmux_ + " capture-pane -p " + (escapes ? "-e " : "") + "-t kelv");
@@ -140,13 +130,36 @@ class TmuxSession {
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
   }
-  // Presses key at each of the program's key waits until the screen shows text, as a
-  // person cuts each notice short; false when the program stopped waiting for keys first.
+  // Presses key at each of the program's key waits until the screen shows text; false
+  // when the program stopped waiting for keys first.
   bool press_until_shown(const std::string& key, const std::string& text) {
     for (;;) {
-      if (settled_screen().find(text) != std::string::npos) return true;
-      if (!feed_ || !feed_->now().ready) return shows(text);
+      const auto [state, shown] = settle();
+      if (shown.find(text) != std::string::npos) return true;
+      if (!state.ready) return shows(text);
       keys(key);
+    }
+  }
+  // Cuts each notice short with Space, as a person does, until the program shows text: a
+  // wait with a time limit gets the key while `margin` seconds of it are left at least,
+  // so that the key cannot come once it is over and land in the wait after it. False when
+  // the program waits without a time limit and text is not shown.
+  bool cut_notices_until(const std::string& text, double margin = 0.5) {
+    for (;;) {
+      const KeyWaitFeed::State state = await_program();
+      // What the program drew, or for a picture what the terminal shows of it.
+      const bool drawn = state.rows.empty() ? screen().find(text) != std::string::npos
+                                            : std::any_of(state.rows.begin(), state.rows.end(), [&](const std::string& row) {
+                                                return row.find(text) != std::string::npos;
+                                              });
+      if (!state.ready || drawn) return shows(text);
+      if (state.limit_ms == 0) return false;
+      const auto left = state.at + std::chrono::milliseconds(state.limit_ms) - clock::now();
+      if (left >= std::chrono::milliseconds(long(margin * 1000))) {
+        keys("Space");
+      } else {
+        feed_->wait([&](const KeyWaitFeed::State& s) { return s.records != state.records; }, deadline(kPatience));
+      }
     }
   }
   // Looks at the screen until it shows text, up to seconds: again at each report of the
@@ -171,6 +184,20 @@ class TmuxSession {
     return clock::now() + std::chrono::milliseconds(long(seconds * 1000));
   }
 
+  // The program's state once it waits for a key having read every key sent, and the
+  // screen once the terminal shows what the program drew then (settled_screen).
+  std::pair<KeyWaitFeed::State, std::string> settle() {
+    KeyWaitFeed::State state = await_program();
+    for (auto end = deadline(10);; state = feed_->now()) {
+      std::string shown = screen();
+      if (!state.ready || state.rows.empty() || shows_rows(shown, state.rows)) return {state, shown};
+      if (clock::now() > end) {
+        ADD_FAILURE() << "the terminal never showed what the program drew:\n" << shown;
+        return {state, shown};
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the terminal is still drawing it
+    }
+  }
   // Waits until the program waits for a key having read every key sent, has lent the
   // terminal to a child, or ended.
   KeyWaitFeed::State await_program() {

@@ -23,8 +23,9 @@ std::unique_ptr<KeyWaitReport> KeyWaitReport::from_environment() {
 
 KeyWaitReport::KeyWaitReport(int fd) : fd_(fd) { ::fcntl(fd_, F_SETFD, FD_CLOEXEC); }
 
-void KeyWaitReport::ready(std::uint64_t keys, const std::vector<std::string>& rows) {
-  std::string record = "ready " + std::to_string(keys) + " " + std::to_string(rows.size()) + "\n";
+void KeyWaitReport::ready(std::uint64_t keys, std::int64_t limit_ms, const std::vector<std::string>& rows) {
+  std::string record = "ready " + std::to_string(keys) + " " + std::to_string(limit_ms > 0 ? limit_ms : 0) + " " +
+                       std::to_string(rows.size()) + "\n";
   for (const std::string& row : rows) record += row + "\n";
   put(record);
 }

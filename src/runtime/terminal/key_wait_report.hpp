@@ -4,9 +4,11 @@
 // of guessing how long it takes. Asked for by KELV_KEY_WAIT_FD, the number of a
 // descriptor (3 or above) open for writing; without it nothing is reported. One record
 // per event, each a line:
-//   ready KEYS ROWS  the terminal waits for a key with nothing typed ahead; KEYS keys were
-//                    read since the start; the ROWS lines that follow are the text it shows
-//                    (trailing blanks cut; 0 rows when the screen is not text it shows whole)
+//   ready KEYS LIMIT ROWS  the terminal waits for a key with nothing typed ahead; KEYS
+//                    keys were read since the start; LIMIT is the wait's time limit in
+//                    milliseconds (a notice), 0 for none; the ROWS lines that follow are
+//                    the text it shows (trailing blanks cut; 0 rows when the screen is not
+//                    text it shows whole)
 //   lent             a child program has the terminal
 //   back             the terminal is this program's again
 // A reader that goes away only ends the report, never the program.
@@ -27,7 +29,7 @@ class KeyWaitReport {
   KeyWaitReport(const KeyWaitReport&) = delete;
   KeyWaitReport& operator=(const KeyWaitReport&) = delete;
 
-  void ready(std::uint64_t keys, const std::vector<std::string>& rows);
+  void ready(std::uint64_t keys, std::int64_t limit_ms, const std::vector<std::string>& rows);
   void lent();
   void back();
 

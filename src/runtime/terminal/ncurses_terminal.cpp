@@ -305,7 +305,7 @@ std::optional<int> NcursesTerminal::read_key(std::int64_t timeout_ms) {
     else wait = int(std::clamp<std::int64_t>(deadline - clock_.now_ms(), 0, 1 << 30));
     // Only a wait that may block reports: a look for typed-ahead keys is no wait.
     if (report_ && !reported && timeout_ms != 0 && !decoder_.pending()) {
-      report_->ready(keys_read_, shown_rows());
+      report_->ready(keys_read_, timeout_ms, shown_rows());
       reported = true;
     }
     timeout(wait);
