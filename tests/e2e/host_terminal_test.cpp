@@ -88,7 +88,7 @@ TEST_F(HostTerminalTest, TooSmallTerminalDropsKeysAsksAnXtermToGrowAndGivesTheSi
   quit();
   tmux.resize(80, 25);
   ASSERT_TRUE(tmux.shows(kMainScreen)) << "the keys typed unseen acted:\n" << tmux.screen();
-  EXPECT_FALSE(tmux.shows("Resume", 1)) << "the quit menu opened unseen";
+  EXPECT_EQ(tmux.settled_screen().find("Resume"), std::string::npos) << "the quit menu opened unseen";
   quit();
   ASSERT_TRUE(tmux.shows("PROMPT")) << tmux.screen();
   std::ifstream in(log, std::ios::binary);
