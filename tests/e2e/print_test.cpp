@@ -229,7 +229,7 @@ TEST_F(FailingSpoolerTest, AnsweredNoEndsWithCodeSix) {
   ASSERT_TRUE(tmux.shows("Printer Not Ready", 60)) << tmux.screen();
   tmux.keys("n");
   ASSERT_TRUE(tmux.shows("KELVARA! Error Code 6 ")) << tmux.screen();
-  EXPECT_TRUE(tmux.shows("PROMPT")) << "the program ended";
+  EXPECT_TRUE(tmux.cut_notices_until("PROMPT")) << "the program ended";
 }
 
 }  // namespace
