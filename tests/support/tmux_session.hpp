@@ -4,7 +4,9 @@
 // with its colour escapes. Tests skip when tmux is not installed. The program reports its
 // key waits (key_wait_feed.hpp), and each key goes out only once the program waits for
 // it, having read every key before: it keeps just one key typed ahead, and no guess of
-// how long it takes holds on a loaded machine.
+// how long it takes holds on a loaded machine. So the command started is one of ours on
+// the run time's terminal (the program, or a script that runs it), whose keys wait for
+// its reports.
 
 #include <gtest/gtest.h>
 
