@@ -27,9 +27,7 @@ struct DataFolderTest : ProgramTest {
   // Starts `launcher` with env, to the main screen and out.
   void start_and_quit(const std::string& launcher, const std::string& env) {
     tmux.start(data.path().string(), env + " " + launcher, "echo PROMPT; sleep 30");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    tmux.keys("Space");
-    ASSERT_TRUE(tmux.shows(kMainScreen, 30)) << tmux.screen();
+    ASSERT_TRUE(tmux.press_until_shown("Space", kMainScreen)) << tmux.screen();
     quit();
     ASSERT_TRUE(tmux.shows("PROMPT")) << tmux.screen();
   }

@@ -55,7 +55,7 @@ struct FileMenuTest : ProgramTest {
   }
   // Leaves the File menu, once it waits again, and quits the program.
   void leave() {
-    ASSERT_TRUE(tmux.shows("QUIT To Main Menu")) << tmux.screen();
+    ASSERT_TRUE(tmux.cut_notices_until("QUIT To Main Menu")) << tmux.screen();
     tmux.keys("Escape");
     ASSERT_TRUE(tmux.shows(kMainScreen)) << tmux.screen();
     tmux.keys("Right Enter Enter");
@@ -112,10 +112,10 @@ TEST_F(FileMenuTest, DrivePathTakesAnExistingFolderAndRefusesTheRest) {
     if (*c.message) {
       EXPECT_TRUE(tmux.shows(c.message)) << tmux.screen();
     }
-    ASSERT_TRUE(tmux.shows("Save Set-Up")) << tmux.screen();
+    ASSERT_TRUE(tmux.cut_notices_until("Save Set-Up")) << tmux.screen();
     choose(7);
     ASSERT_TRUE(tmux.shows("Saving Set-up")) << tmux.screen();
-    ASSERT_TRUE(tmux.shows("Exit Group")) << tmux.screen();
+    ASSERT_TRUE(tmux.cut_notices_until("Exit Group")) << tmux.screen();
     EXPECT_EQ(setting("VAR3"), c.path) << (c.typed ? c.typed : "Esc");
     EXPECT_EQ(setting("VAR2"), "C:");
     leave();

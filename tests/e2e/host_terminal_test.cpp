@@ -52,13 +52,16 @@ TEST_F(HostTerminalTest, TermWhileTheShellRunsEndsProgramAndShellLeavingTheTermi
   std::string program = program_pid();
   tmux.keys("Left Enter Down Enter");
   ASSERT_TRUE(tmux.shows("IN THE DOS SHELL")) << tmux.screen();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the shell takes the terminal
+  ASSERT_TRUE(tmux.shows("bash-")) << "the shell takes the terminal and prompts:\n" << tmux.screen();
   std::string shell = shell_output("ps -o pid= --ppid " + program);
   shell_output("kill -TERM " + program);
   ASSERT_TRUE(tmux.shows("STATUS=143", 10)) << "the program stopped or went on:\n" << tmux.screen();
   EXPECT_FALSE(process_exists(program));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_FALSE(process_exists(shell.substr(0, shell.find('\n')))) << "the DOS shell outlived the program";
+  shell = shell.substr(0, shell.find('\n'));
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       process_exists(shell) && std::chrono::steady_clock::now() < end;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(process_exists(shell)) << "the DOS shell outlived the program";
   std::istringstream stty(shell_output("cat " + modes));
   std::set<std::string> flags{std::istream_iterator<std::string>(stty), {}};
   for (const char* flag : {"icanon", "echo", "isig"}) EXPECT_TRUE(flags.count(flag)) << "no " << flag;
@@ -79,15 +82,13 @@ TEST_F(HostTerminalTest, TooSmallTerminalDropsKeysAsksAnXtermToGrowAndGivesTheSi
   tmux.start(folder.path().string(), "TERM=xterm-256color script -qfec ./kelv35 " + log, "echo PROMPT; sleep 30");
   ASSERT_TRUE(tmux.shows("Please enlarge the terminal to 80x25")) << tmux.screen();
   tmux.resize(80, 25);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  tmux.keys("Space");
-  ASSERT_TRUE(tmux.shows(kMainScreen, 30)) << tmux.screen();
+  ASSERT_TRUE(tmux.press_until_shown("Space", kMainScreen)) << tmux.screen();
   tmux.resize(80, 24);
   ASSERT_TRUE(tmux.shows("Please enlarge the terminal to 80x25")) << tmux.screen();
   quit();
   tmux.resize(80, 25);
   ASSERT_TRUE(tmux.shows(kMainScreen)) << "the keys typed unseen acted:\n" << tmux.screen();
-  EXPECT_FALSE(tmux.shows("Resume", 1)) << "the quit menu opened unseen";
+  EXPECT_EQ(tmux.settled_screen().find("Resume"), std::string::npos) << "the quit menu opened unseen";
   quit();
   ASSERT_TRUE(tmux.shows("PROMPT")) << tmux.screen();
   std::ifstream in(log, std::ios::binary);
@@ -105,9 +106,7 @@ TEST_F(HostTerminalTest, WithoutColourEveryMenuBarStandsOut) {
     ProgramFolder program;
     TmuxSession session;
     session.start(program.path().string(), std::string(env) + " ./kelv35", "echo PROMPT; sleep 30");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    session.keys("Space");
-    ASSERT_TRUE(session.shows(kMainScreen, 30)) << session.screen();
+    ASSERT_TRUE(session.press_until_shown("Space", kMainScreen)) << session.screen();
     // The look of the first character of `prompt` on the row that holds it.
     auto look_of = [&](const std::string& prompt) {
       std::istringstream rows(session.screen());

@@ -48,9 +48,10 @@ struct PrintE2eTest : ProgramTest {
     for (int i = 0; i < n; ++i) out += s;
     return out;
   }
-  bool back_in_the_menu(double seconds = 60) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    return tmux.shows("   QUIT To Main Menu    ", seconds);
+  // Each record's wait for Esc is cut short: a key that comes after it went to the next
+  // record's, or to the menu, which has no use for a blank.
+  bool back_in_the_menu() {
+    return tmux.cut_notices_until("   QUIT To Main Menu    ", 0);
   }
   std::string read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -228,7 +229,7 @@ TEST_F(FailingSpoolerTest, AnsweredNoEndsWithCodeSix) {
   ASSERT_TRUE(tmux.shows("Printer Not Ready", 60)) << tmux.screen();
   tmux.keys("n");
   ASSERT_TRUE(tmux.shows("KELVARA! Error Code 6 ")) << tmux.screen();
-  EXPECT_TRUE(tmux.shows("PROMPT")) << "the program ended";
+  EXPECT_TRUE(tmux.cut_notices_until("PROMPT")) << "the program ended";
 }
 
 }  // namespace

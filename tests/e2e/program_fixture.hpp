@@ -23,25 +23,20 @@ struct ProgramTest : ::testing::Test {
   void SetUp() override {
     if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
   }
-  // Starts ./kelv35 with args and waits for the main screen; a key cuts the title short.
-  // `after` runs once the program ended.
+  // Starts ./kelv35 with args and waits for the main screen; a key cuts the title and
+  // each notice on the way short. `after` runs once the program ended.
   void start_to_main_screen(const std::string& args = "", const std::string& env = "",
                             const std::string& after = "echo PROMPT; sleep 30") {
     tmux.start(folder.path().string(), env + " ./kelv35 " + args, after);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    tmux.keys("Space");
-    ASSERT_TRUE(tmux.shows(kMainScreen, 30)) << tmux.screen();
+    ASSERT_TRUE(tmux.press_until_shown("Space", kMainScreen)) << tmux.screen();
   }
   void quit() { tmux.keys("Left Enter Enter"); }
-  // Types text one key at a time (the program keeps one key ahead).
+  // Types text one key at a time, as a person does.
   void type(const std::string& text) {
     for (char c : text) tmux.keys(c == ' ' ? std::string("Space") : shell_quoted(std::string(1, c)));
   }
-  // The screen a moment after the last key.
-  std::string settled() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    return tmux.screen();
-  }
+  // The screen once the program took the last key and waits for the next.
+  std::string settled() { return tmux.settled_screen(); }
   // KELV.MDF in the program folder (its data directory) holding these records, each with
   // VERSION "3.50" and the fields named; the indexes are built at start.
   using Record = std::map<std::string, std::string>;

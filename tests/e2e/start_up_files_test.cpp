@@ -36,8 +36,8 @@ struct StartUpFilesTest : ProgramTest {
 
 TEST_F(StartUpFilesTest, EmptyFolderCreatesKelvMdfWithItsIndexesAndOnePlaceholderRecord) {
   tmux.start(folder.path().string(), "./kelv35", "echo PROMPT; sleep 30");
-  ASSERT_TRUE(tmux.shows("No Data Files Found... Creating KELV.MDF", 30)) << tmux.screen();
-  ASSERT_TRUE(tmux.shows(kMainScreen, 30)) << tmux.screen();
+  ASSERT_TRUE(tmux.cut_notices_until("No Data Files Found... Creating KELV.MDF")) << tmux.screen();
+  ASSERT_TRUE(tmux.cut_notices_until(kMainScreen)) << tmux.screen();
   EXPECT_TRUE(has_indexes("KELV"));
   EXPECT_EQ(kelvtool("check KELV.MDF"), 0);
   quit();
@@ -55,7 +55,7 @@ TEST_F(StartUpFilesTest, AMissingIndexFileRebuildsAllSix) {
   std::filesystem::remove(folder.file("KELVC.IDX"));
   tmux.start(folder.path().string(), "./kelv35", "echo PROMPT; sleep 30");
   ASSERT_TRUE(tmux.shows("Index File(s) Missing... Reindexing", 30)) << tmux.screen();
-  ASSERT_TRUE(tmux.shows(kMainScreen, 30)) << tmux.screen();
+  ASSERT_TRUE(tmux.cut_notices_until(kMainScreen)) << tmux.screen();
   EXPECT_EQ(kelvtool("check KELV.MDF"), 0);
   quit();
 }
@@ -82,14 +82,14 @@ TEST_F(StartUpFilesTest, TablesWithoutSettingsAreOfferedAndEscAbortsTheProgram) 
   make_table("ALPHA.MDF", false);
   make_table("BRAVO.MDF", false);
   tmux.start(folder.path().string(), "./kelv35", "echo PROMPT; sleep 30");
-  ASSERT_TRUE(tmux.shows("Choose A File, Or ESC To Abort", 30)) << tmux.screen();
+  ASSERT_TRUE(tmux.cut_notices_until("Choose A File, Or ESC To Abort")) << tmux.screen();
   EXPECT_NE(tmux.row(2).find("Data File Not Found And No Set-Up File Found"), std::string::npos) << tmux.screen();
   // Two names: the pick box spans rows 11 to 14, columns 33 to 47.
   EXPECT_EQ(tmux.row(12).substr(tmux.row(12).find("║"), 3 + 13 + 3), "║ALPHA.MDF    ║") << tmux.screen();
   EXPECT_NE(tmux.row(13).find("BRAVO.MDF"), std::string::npos);
   tmux.keys("Escape");
   ASSERT_TRUE(tmux.shows("No Files Found, Aborting Program")) << tmux.screen();
-  ASSERT_TRUE(tmux.shows("PROMPT")) << tmux.screen();
+  ASSERT_TRUE(tmux.cut_notices_until("PROMPT")) << tmux.screen();
   EXPECT_FALSE(std::filesystem::exists(folder.file("KELV.MDF")));
 }
 
@@ -97,9 +97,9 @@ TEST_F(StartUpFilesTest, AChosenTableWithoutIndexesIsReindexedAndOpened) {
   make_table("ALPHA.MDF", false);
   make_table("BRAVO.MDF", false);
   tmux.start(folder.path().string(), "./kelv35", "echo PROMPT; sleep 30");
-  ASSERT_TRUE(tmux.shows("Choose A File, Or ESC To Abort", 30)) << tmux.screen();
+  ASSERT_TRUE(tmux.cut_notices_until("Choose A File, Or ESC To Abort")) << tmux.screen();
   tmux.keys("Down Enter");
-  ASSERT_TRUE(tmux.shows(kMainScreen, 30)) << tmux.screen();
+  ASSERT_TRUE(tmux.cut_notices_until(kMainScreen)) << tmux.screen();
   EXPECT_NE(tmux.row(23).find("BRAVO.MDF  ║"), std::string::npos) << tmux.row(23);
   EXPECT_TRUE(has_indexes("BRAVO"));
   quit();

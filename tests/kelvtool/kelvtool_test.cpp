@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -295,12 +296,19 @@ TEST_F(Kelvtool, ReplacingWritesFollowLinksAndWriteDevicesInPlace) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir.file("LINK.TXT")));
   EXPECT_EQ(bytes_of(dir.file("OUT.TXT")), "\"a\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
 
-  // A FIFO takes the text as it is written; it is never replaced by a file.
+  // A FIFO takes the text as it is written; it is never replaced by a file. Its reader is
+  // open before kelvtool starts, and the text (far less than a pipe holds) is all there
+  // once kelvtool ended.
   ASSERT_EQ(::mkfifo(dir.file("PIPE").c_str(), 0600), 0);
-  ASSERT_EQ(run("export T.MDF PIPE", "timeout 20 cat PIPE >FROM_PIPE 2>/dev/null &"), 0) << err;
-  ::sleep(1);
+  const int reader = ::open(dir.file("PIPE").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(run("export T.MDF PIPE"), 0) << err;
+  std::string from_pipe;
+  char buf[4096];
+  for (ssize_t got; (got = ::read(reader, buf, sizeof buf)) > 0;) from_pipe.append(buf, std::size_t(got));
+  ::close(reader);
   EXPECT_TRUE(std::filesystem::is_fifo(dir.file("PIPE")));
-  EXPECT_EQ(bytes_of(dir.file("FROM_PIPE")), bytes_of(dir.file("OUT.TXT")));
+  EXPECT_EQ(from_pipe, bytes_of(dir.file("OUT.TXT")));
 }
 
 TEST_F(Kelvtool, ATableThatIsNotARegularFileIsAnOpenErrorAtOnce) {

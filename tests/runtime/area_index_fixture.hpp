@@ -2,11 +2,13 @@
 // A small table of NAME, FREQ and GRP with three indexes, and variables for filters.
 
 #include <cctype>
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "runtime/expr/scope.hpp"
+#include "files_seen_later.hpp"
 #include "runtime/table/work_area.hpp"
 #include "support/temp_dir.hpp"
 
@@ -31,7 +33,9 @@ struct Row {
 
 class AreaIndexTest : public ::testing::Test {
  protected:
-  rt::io::FileSystem& fs() { return rt::io::host_file_system(); }
+  rt::io::FileSystem& fs() { return files; }
+  // Lets the table's last change lie far enough back for its state to vouch for it.
+  void let_the_table_settle() { files.pass(std::chrono::nanoseconds(rt::io::kSettledAfterNs) + std::chrono::milliseconds(100)); }
   std::vector<rt::IndexSpec> specs() const {
     return {{dir.file("TA.IDX"), "name+freq"}, {dir.file("TB.IDX"), "freq"}, {dir.file("TC.IDX"), "grp+name"}};
   }
@@ -67,6 +71,7 @@ class AreaIndexTest : public ::testing::Test {
     return out;
   }
 
+  FilesSeenLater files;
   TempDir dir;
   rt::WorkArea area{'A'};
 };

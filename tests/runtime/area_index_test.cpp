@@ -1,11 +1,9 @@
 // Indexes, seek, filters and locate through a work area, on real files.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
-#include <thread>
 
 #include "runtime/error/error.hpp"
 #include "area_index_fixture.hpp"
@@ -347,9 +345,6 @@ TEST_F(AreaIndexTest, ChangeStampKeptByOurWritesMatchesAFreshReading) {
   area.open(fs(), table_path());
   EXPECT_EQ(area.table().change_stamp(), kept);
 }
-
-// A table file's state vouches for it only once its change time lies this far back.
-void let_the_table_settle() { std::this_thread::sleep_for(std::chrono::milliseconds(2100)); }
 
 TEST_F(AreaIndexTest, StampTakenFromSettledIndexesFollowsOurWrites) {
   make(kRows);

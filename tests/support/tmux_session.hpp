@@ -1,16 +1,27 @@
 #pragma once
 // A program in a real terminal: a private tmux server (its own socket name) with one
 // 80x25 pane, keys sent as a terminal sends them, and the screen read back as text or
-// with its colour escapes. Tests skip when tmux is not installed.
+// with its colour escapes. Tests skip when tmux is not installed. The program reports its
+// key waits (key_wait_feed.hpp), and each key goes out only once the program waits for
+// it, having read every key before: it keeps just one key typed ahead, and no guess of
+// how long it takes holds on a loaded machine. So the command started is one of ours on
+// the run time's terminal (the program, or a script that runs it), whose keys wait for
+// its reports.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
+#include "support/key_wait_feed.hpp"
 #include "support/temp_dir.hpp"
 
 namespace kelv::test {
@@ -52,38 +63,54 @@ class TmuxSession {
     cols_ = cols;
     rows_ = rows;
   }
-  // Resizes the running pane, as a person drags the window.
+  // Resizes the running pane, as a person drags the window; a program that waits for a
+  // key redraws and waits anew, and that is waited for.
   void resize(int cols, int rows) {
+    const KeyWaitFeed::State before = feed_ ? feed_->now() : KeyWaitFeed::State{};
     shell_output(tmux_ + " resize-window -t kelv -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+    if (feed_ && before.ready)
+      feed_->wait([&](const KeyWaitFeed::State& s) { return s.records != before.records; }, deadline(kPatience));
   }
   // Runs command (a shell command line) in folder in an 80x25 pane; then, when `after`
   // is given, that shell command, and the pane stays once everything ended. A session
   // started before ends first, so one test may run the program again.
   void start(const std::string& folder, const std::string& command, const std::string& after = "") {
     shell_output(tmux_ + " kill-session -t kelv");
-    std::string line = "cd " + shell_quoted(folder) + " && env LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 "
-                       "TERM=tmux-256color " + command;
+    feed_.reset();
+    feed_ = std::make_unique<KeyWaitFeed>(reports_.file("key-waits-" + std::to_string(++starts_)));
+    sent_ = 0;
+    std::string line = "cd " + shell_quoted(folder) + " && { env LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 "
+                       "TERM=tmux-256color KELV_KEY_WAIT_FD=9 " + command + "; } 9>" + shell_quoted(feed_->path());
     if (!after.empty()) line += "; " + after;
     shell_output(tmux_ + " new-session -d -x " + std::to_string(cols_) + " -y " + std::to_string(rows_) +
                  " -s kelv " + shell_quoted(line));
     shell_output(tmux_ + " set-option -t kelv remain-on-exit on");
   }
-  // Keys by send-keys names ("Left Enter F10 Escape"), one after the other at a typing
-  // pace: the program keeps only one key typed ahead, as the original run time did.
+  // Keys by send-keys names ("Left Enter F10 Escape"), each once the program is ready for
+  // it (or has lent the terminal to a child, or ended); returns once the screen shows
+  // what the program made of them (settled_screen).
   void keys(const std::string& names) {
     std::size_t begin = 0;
     while (begin < names.size()) {
       std::size_t end = names.find(' ', begin);
       if (end == std::string::npos) end = names.size();
-      if (end > begin) {
-        shell_output(tmux_ + " send-keys -t kelv " + names.substr(begin, end - begin));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      }
+      if (end > begin) send_when_ready("send-keys -t kelv " + names.substr(begin, end - begin), 1);
       begin = end + 1;
     }
+    settled_screen();
   }
-  // Literal text, all at once (for a child program that reads a line).
-  void text(const std::string& literal) { shell_output(tmux_ + " send-keys -t kelv -l " + shell_quoted(literal)); }
+  // Literal text, all at once (for a read, which takes a burst whole, or a child program
+  // that reads a line), as keys() sends a key.
+  void text(const std::string& literal) {
+    const auto characters = std::count_if(literal.begin(), literal.end(),
+                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    send_when_ready("send-keys -t kelv -l " + shell_quoted(literal), std::uint64_t(characters));
+    settled_screen();
+  }
+  // The screen once the program waits for a key, having read every key sent, and the
+  // terminal shows what it drew then; the screen as it stands when the program is not
+  // waiting for a key of its own (a child has the terminal, or it ended).
+  std::string settled_screen() { return settle().second; }
   // The screen as 25 lines of text; with escapes, the colour escapes too.
   std::string screen(bool escapes = false) {
     return shell_output(tmux_ + " capture-pane -p " + (escapes ? "-e " : "") + "-t kelv");
@@ -105,19 +132,110 @@ class TmuxSession {
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
   }
-  // Polls the screen until it shows text, up to seconds.
+  // Presses key at each of the program's key waits until the screen shows text; false
+  // when the program stopped waiting for keys first.
+  bool press_until_shown(const std::string& key, const std::string& text) {
+    for (;;) {
+      const auto [state, shown] = settle();
+      if (shown.find(text) != std::string::npos) return true;
+      if (!state.ready) return shows(text);
+      keys(key);
+    }
+  }
+  // Cuts each notice short with Space, as a person does, until the program shows text: a
+  // wait with a time limit gets the key while `margin` seconds of it are left at least,
+  // so that the key cannot come once it is over and land in the wait after it. False when
+  // the program waits without a time limit and text is not shown.
+  bool cut_notices_until(const std::string& text, double margin = 0.5) {
+    for (;;) {
+      const KeyWaitFeed::State state = await_program();
+      // What the program drew, or for a picture what the terminal shows of it.
+      const bool drawn = state.rows.empty() ? screen().find(text) != std::string::npos
+                                            : std::any_of(state.rows.begin(), state.rows.end(), [&](const std::string& row) {
+                                                return row.find(text) != std::string::npos;
+                                              });
+      if (!state.ready || drawn) return shows(text);
+      if (state.limit_ms == 0) return false;
+      const auto left = state.at + std::chrono::milliseconds(state.limit_ms) - clock::now();
+      if (left >= std::chrono::milliseconds(long(margin * 1000))) {
+        keys("Space");
+      } else {
+        feed_->wait([&](const KeyWaitFeed::State& s) { return s.records != state.records; }, deadline(kPatience));
+      }
+    }
+  }
+  // Looks at the screen until it shows text, up to seconds: again at each report of the
+  // program and at least every 25 ms.
   bool shows(const std::string& text, double seconds = 20) {
-    for (auto end = clock::now() + std::chrono::milliseconds(long(seconds * 1000)); clock::now() < end;) {
+    for (auto end = deadline(seconds); clock::now() < end;) {
+      const std::uint64_t seen = feed_ ? feed_->now().records : 0;
       if (screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      auto next = std::min(end, clock::now() + std::chrono::milliseconds(25));
+      if (feed_) feed_->wait([&](const KeyWaitFeed::State& s) { return s.records != seen; }, next);
+      else std::this_thread::sleep_for(next - clock::now());
     }
     return false;
   }
 
  private:
   using clock = std::chrono::steady_clock;
+  // How long a program may take to get ready for a key, under the sanitizers on a
+  // loaded machine, before a test goes on without it.
+  static constexpr double kPatience = 60;
+  static clock::time_point deadline(double seconds) {
+    return clock::now() + std::chrono::milliseconds(long(seconds * 1000));
+  }
+
+  // The program's state once it waits for a key having read every key sent, and the
+  // screen once the terminal shows what the program drew then (settled_screen).
+  std::pair<KeyWaitFeed::State, std::string> settle() {
+    KeyWaitFeed::State state = await_program();
+    for (auto end = deadline(10);; state = feed_->now()) {
+      std::string shown = screen();
+      if (!state.ready || state.rows.empty() || shows_rows(shown, state.rows)) return {state, shown};
+      if (clock::now() > end) {
+        ADD_FAILURE() << "the terminal never showed what the program drew:\n" << shown;
+        return {state, shown};
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the terminal is still drawing it
+    }
+  }
+  // Waits until the program waits for a key having read every key sent, has lent the
+  // terminal to a child, or ended.
+  KeyWaitFeed::State await_program() {
+    if (!feed_) return {};
+    auto done = [this](const KeyWaitFeed::State& s) { return s.ended || s.lent || (s.ready && s.keys >= sent_); };
+    KeyWaitFeed::State state = feed_->wait(done, deadline(kPatience));
+    if (!done(state)) ADD_FAILURE() << "the program did not get ready for key " << sent_ + 1 << ":\n" << screen();
+    return state;
+  }
+  // Runs a tmux command that types `keys` keys once the program is ready for them; keys
+  // for a child or for no program at all are not the program's to read.
+  void send_when_ready(const std::string& command, std::uint64_t keys) {
+    const KeyWaitFeed::State state = await_program();
+    shell_output(tmux_ + " " + command);
+    if (state.ready) sent_ += keys;
+  }
+  // Whether the screen's first rows are the rows given (trailing blanks aside).
+  static bool shows_rows(const std::string& shown, const std::vector<std::string>& rows) {
+    std::size_t begin = 0;
+    for (const std::string& row : rows) {
+      if (begin > shown.size()) return false;
+      std::size_t end = std::min(shown.find('\n', begin), shown.size());
+      std::string line = shown.substr(begin, end - begin);
+      line.erase(line.find_last_not_of(' ') + 1);
+      if (line != row) return false;
+      begin = end + 1;
+    }
+    return true;
+  }
+
   std::string tmux_;
   int cols_ = 80, rows_ = 25;
+  TempDir reports_;
+  std::unique_ptr<KeyWaitFeed> feed_;  // the report of the program started last
+  int starts_ = 0;
+  std::uint64_t sent_ = 0;  // keys sent for the program to read
 };
 
 // A copy of the built program folder in a temporary folder: a complete installation.

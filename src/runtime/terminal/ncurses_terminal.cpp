@@ -138,6 +138,7 @@ NcursesTerminal::NcursesTerminal(Clock& clock) : clock_(clock) {
   }
   curs_set(0);
   if (!fits() && term.rfind("xterm", 0) == 0) ask_for_size();
+  report_ = KeyWaitReport::from_environment();
 }
 
 NcursesTerminal::~NcursesTerminal() { leave(); }
@@ -288,17 +289,25 @@ void NcursesTerminal::draw_pixels(const PixelFrame& p) {
 // cannot see what it would act on.
 std::optional<int> NcursesTerminal::read_key(std::int64_t timeout_ms) {
   std::int64_t deadline = clock_.now_ms() + (timeout_ms > 0 ? timeout_ms : 0);
+  bool reported = false;
   for (;;) {
     end_if_asked();
     if (decoder_.has_key()) {
       int key = decoder_.next_key();
+      ++keys_read_;
       if (fits()) return key;
+      reported = false;  // the wait goes on past a dropped key
       continue;
     }
     int wait;
     if (decoder_.pending()) wait = kEscDelayMs;
     else if (timeout_ms < 0) wait = -1;
     else wait = int(std::clamp<std::int64_t>(deadline - clock_.now_ms(), 0, 1 << 30));
+    // Only a wait that may block reports: a look for typed-ahead keys is no wait.
+    if (report_ && !reported && timeout_ms != 0 && !decoder_.pending()) {
+      report_->ready(keys_read_, timeout_ms, shown_rows());
+      reported = true;
+    }
     timeout(wait);
     int ch = getch();
     if (ch == ERR) {
@@ -316,6 +325,7 @@ std::optional<int> NcursesTerminal::read_key(std::int64_t timeout_ms) {
     }
     if (ch == KEY_RESIZE) {
       draw();
+      reported = false;  // the screen changed
       continue;
     }
     if (ch >= 0 && ch < 256) decoder_.feed(std::uint8_t(ch));
@@ -346,6 +356,7 @@ void NcursesTerminal::suspend() {
   suspended_ = true;
   def_prog_mode();
   leave_screen();
+  if (report_) report_->lent();
 }
 
 // Once the program is asked to end while a child has the terminal, the terminal stays
@@ -356,6 +367,20 @@ void NcursesTerminal::resume() {
   reset_prog_mode();
   clearok(stdscr, TRUE);
   draw();
+  if (report_) report_->back();
+}
+
+std::vector<std::string> NcursesTerminal::shown_rows() {
+  std::vector<std::string> rows;
+  const auto* f = std::get_if<TextFrame>(&last_);
+  if (!f || !fits() || !utf8_) return rows;
+  for (int r = 0; r < kScreenRows; ++r) {
+    std::string row;
+    for (int c = 0; c < kScreenCols; ++c) cp437::append_utf8(row, look(f->at(r, c), f->monochrome).ch);
+    row.erase(row.find_last_not_of(' ') + 1);
+    rows.push_back(std::move(row));
+  }
+  return rows;
 }
 
 }  // namespace kelv::rt

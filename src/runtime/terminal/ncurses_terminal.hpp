@@ -8,17 +8,21 @@
 // than 80x25 shows the screen at the top left; a smaller one shows a notice until it is
 // resized, drops the keys typed meanwhile, and an xterm is asked to grow. With NO_COLOR
 // set, or on a terminal without colours, no colour is used. An input that ends or a
-// line that hangs up ends the program (ProgramEnd), as a hang-up or TERM does.
+// line that hangs up ends the program (ProgramEnd), as a hang-up or TERM does. When the
+// environment asks, it reports its key waits (key_wait_report.hpp).
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <curses.h>
 
 #include "runtime/clock/clock.hpp"
 #include "runtime/keyboard/key_decoder.hpp"
+#include "runtime/terminal/key_wait_report.hpp"
 #include "runtime/terminal/terminal.hpp"
 
 namespace kelv::rt {
@@ -63,6 +67,8 @@ class NcursesTerminal : public Terminal {
   std::optional<std::uint8_t> byte_after_silence();
   void ask_for_size();
   void give_back_size();
+  // The text shown, row by row, for the key wait report.
+  std::vector<std::string> shown_rows();
 
   Clock& clock_;
   KeyDecoder decoder_;
@@ -72,6 +78,8 @@ class NcursesTerminal : public Terminal {
   bool suspended_ = false;
   bool utf8_ = true;  // the locale encodes UTF-8
   std::optional<std::pair<int, int>> asked_size_;  // rows and columns before asking to grow
+  std::unique_ptr<KeyWaitReport> report_;
+  std::uint64_t keys_read_ = 0;  // dropped ones too: they were typed
 };
 
 }  // namespace kelv::rt
