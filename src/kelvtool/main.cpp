@@ -43,9 +43,11 @@ constexpr Command kCommands[] = {
     {"query", "TABLE FILTER", "records for which FILTER is true, in order 1"},
     {"check", "TABLE", "exit 0 when the six indexes exist and fit"},
     {"chirp-export", "TABLE FILE.csv", "records to a radio programming CSV"},
-    {"chirp-import", "FILE.csv TABLE", "a new table from a radio programming CSV"},
+    {"chirp-import", "[--force] FILE.csv TABLE", "a new table from a radio programming CSV"},
     {"gqrx-export", "TABLE FILE.csv", "records to receiver bookmarks"},
-    {"gqrx-import", "FILE.csv TABLE", "a new table from receiver bookmarks"},
+    {"gqrx-import", "[--force] FILE.csv TABLE", "a new table from receiver bookmarks"},
+    {"sdrpp-export", "TABLE FILE.json", "records to JSON receiver bookmarks"},
+    {"sdrpp-import", "[--force] FILE.json TABLE", "a new table from JSON receiver bookmarks"},
     {"help", "", "this list"},
 };
 
@@ -53,7 +55,7 @@ void print_usage(std::FILE* out) {
   std::fputs("usage: kelvtool COMMAND ARGUMENTS (--force replaces an existing TABLE)\n", out);
   for (const Command& c : kCommands) {
     const std::string call = std::string(c.name) + (*c.arguments ? " " : "") + c.arguments;
-    std::fprintf(out, "  %-28s %s\n", call.c_str(), c.does);
+    std::fprintf(out, "  %-38s %s\n", call.c_str(), c.does);
   }
 }
 
