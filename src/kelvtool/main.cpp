@@ -13,6 +13,7 @@
 
 #include "data/frequency_layout.hpp"
 #include "exchange_commands.hpp"
+#include "spooled_stream.hpp"
 #include "data/frequency_table.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/io/file_system.hpp"
@@ -34,8 +35,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"import", "[--force] TEXT TABLE", "a new table from a comma-separated text file"},
-    {"export", "TABLE TEXT", "every record, deleted ones too, to a text file"},
+    {"import", "[--force] TEXT TABLE", "a new table from a comma-separated text file (\"-\": stdin)"},
+    {"export", "TABLE TEXT", "every record, deleted ones too, to a text file (\"-\": stdout)"},
     {"pack", "TABLE", "left-align frequencies, drop deleted, reindex"},
     {"info", "TABLE", "the fields, then the record and deleted counts"},
     {"reindex", "TABLE", "build the six index files beside the table"},
@@ -100,8 +101,15 @@ class Progress {
 
 // The new table is built under a temporary name and takes the old one's place only when
 // complete, so an interrupted import leaves the old table as it was.
-void import_text(const std::string& text, const std::string& table, bool force) {
+void import_text(const std::string& given, const std::string& table, bool force) {
   rt::io::FileSystem& fs = rt::io::host_file_system();
+  // Standard input is read twice (for its line ends, then its lines): through a file.
+  std::optional<tool::SpooledStream> input;
+  if (given == "-") {
+    if (fs.kind(table) != rt::io::FileKind::Missing && !force) throw Refusal(table + " exists (--force replaces it)");
+    input.emplace().take_standard_input();
+  }
+  const std::string& text = input ? input->path() : given;
   // Refuse before the new table replaces anything.
   if (fs.kind(text) == rt::io::FileKind::Missing) throw Refusal("no such file: " + text);
   if (fs.same_file(text, table)) throw Refusal("the text file and the table are one file: " + text);
@@ -122,13 +130,18 @@ void import_text(const std::string& text, const std::string& table, bool force) 
   });
 }
 
-void export_text(const std::string& table, const std::string& text) {
+void export_text(const std::string& table, const std::string& given) {
   rt::io::FileSystem& fs = rt::io::host_file_system();
   rt::WorkArea area('D');
   open_table(area, table, false);
   Progress progress("export");
   std::vector<rt::RecNo> cannot_carry;
+  // Standard output is no file to replace: the text goes through one.
+  std::optional<tool::SpooledStream> output;
+  if (given == "-") output.emplace();
+  const std::string& text = output ? output->path() : given;
   rt::copy_to_delimited(area, data::sequential_fields(area), fs, text, progress.callback(), &cannot_carry);
+  if (output) output->give_standard_output();
   if (cannot_carry.empty()) return;
   // The format has no way to write a double quote, a carriage return or byte 26 inside a
   // field: such records would not come back whole from the text file.
