@@ -104,7 +104,12 @@ bool read_word(std::string_view word, ChannelSettings& s) {
 
 }  // namespace
 
-bool ChannelSettings::empty() const { return *this == ChannelSettings{}; }
+bool ChannelSettings::empty() const {
+  for (const std::string* m : {&duplex, &offset, &tone_mode, &rtone, &ctone, &dtcs, &rx_dtcs, &polarity, &cross_mode,
+                               &mode, &step, &skip, &power, &modulation, &sdr_mode, &bandwidth})
+    if (!m->empty()) return false;
+  return tags.empty();
+}
 
 std::string settings_text(const ChannelSettings& s) {
   std::vector<std::string> words;

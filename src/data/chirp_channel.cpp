@@ -31,7 +31,9 @@ bool is_tone_member(std::string CS::*member) {
   return false;
 }
 
-ChannelSettings base_columns(std::string_view tones, std::int64_t hz) {
+}  // namespace
+
+ChannelSettings chirp_base_columns(std::string_view tones, std::int64_t hz) {
   ChannelSettings c;
   c.offset = "0";
   c.rtone = c.ctone = "88.5";
@@ -41,6 +43,7 @@ ChannelSettings base_columns(std::string_view tones, std::int64_t hz) {
   c.mode = band_mode(hz);
   c.step = "5.00";
   c.power = "50W";
+  if (tones.empty()) return c;
   const ToneSetting tone = parse_tones(tones);
   if (tone.kind == ToneSetting::Kind::Ctcss) {
     c.tone_mode = "TSQL";
@@ -51,6 +54,20 @@ ChannelSettings base_columns(std::string_view tones, std::int64_t hz) {
   }
   return c;
 }
+
+const ChannelSettings& ChirpBaseColumns::of(std::string_view tones, std::int64_t hz) {
+  key_.assign(tones);
+  key_ += '|';
+  key_ += band_mode(hz);
+  auto found = made_.find(key_);
+  if (found == made_.end()) {
+    if (made_.size() >= kMost) made_.clear();
+    found = made_.emplace(key_, chirp_base_columns(tones, hz)).first;
+  }
+  return found->second;
+}
+
+namespace {
 
 std::optional<double> number(std::string_view text) {
   double value = 0;
@@ -90,8 +107,8 @@ std::optional<std::string> power(std::string_view text) {
 
 }  // namespace
 
-ChannelSettings chirp_columns_of(std::string_view tones, std::int64_t hz, const ChannelSettings& settings) {
-  const ChannelSettings base = base_columns(tones, hz);
+ChannelSettings chirp_columns_of(std::string_view tones, const ChannelSettings& base, const ChannelSettings& settings) {
+  if (settings.empty()) return base;
   auto apply = [&](bool with_tones) {
     ChannelSettings c = base;
     for (const ChirpColumn& col : kChirpSettingColumns)
@@ -139,8 +156,7 @@ std::string tones_of_chirp(const ChannelSettings& c) {
   return {};
 }
 
-ChannelSettings chirp_settings_kept(const ChannelSettings& columns, std::string_view tones, std::int64_t hz) {
-  const ChannelSettings base = base_columns(tones, hz);
+ChannelSettings chirp_settings_kept(const ChannelSettings& columns, const ChannelSettings& base) {
   ChannelSettings kept;
   for (const ChirpColumn& col : kChirpSettingColumns)
     if (columns.*col.member != base.*col.member) kept.*col.member = columns.*col.member;

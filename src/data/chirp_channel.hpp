@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "data/channel_settings.hpp"
 
@@ -25,8 +26,24 @@ struct ChirpColumn {
 };
 extern const ChirpColumn kChirpSettingColumns[13];
 
-// The columns a record goes out with.
-ChannelSettings chirp_columns_of(std::string_view tones, std::int64_t hz, const ChannelSettings& settings);
+// The columns of a record without settings of its own, from its TONES and band.
+ChannelSettings chirp_base_columns(std::string_view tones, std::int64_t hz);
+// The columns a record goes out with (`base`: its base columns).
+ChannelSettings chirp_columns_of(std::string_view tones, const ChannelSettings& base, const ChannelSettings& settings);
+inline ChannelSettings chirp_columns_of(std::string_view tones, std::int64_t hz, const ChannelSettings& settings) {
+  return chirp_columns_of(tones, chirp_base_columns(tones, hz), settings);
+}
+
+// Base columns made once for each TONES and band met (records share a few).
+class ChirpBaseColumns {
+ public:
+  const ChannelSettings& of(std::string_view tones, std::int64_t hz);
+
+ private:
+  static constexpr std::size_t kMost = 4096;
+  std::unordered_map<std::string, ChannelSettings> made_;
+  std::string key_;
+};
 
 // A row's value of `column` as kept (empty: the column's default); nothing when the CSV
 // does not take it.
@@ -34,6 +51,6 @@ std::optional<std::string> chirp_value(const ChirpColumn& column, std::string_vi
 
 // The TONES a row's columns give, and the settings the record keeps beside them.
 std::string tones_of_chirp(const ChannelSettings& columns);
-ChannelSettings chirp_settings_kept(const ChannelSettings& columns, std::string_view tones, std::int64_t hz);
+ChannelSettings chirp_settings_kept(const ChannelSettings& columns, const ChannelSettings& base);
 
 }  // namespace kelv::data

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <map>
+#include <unordered_map>
 
 #include "data/chirp_channel.hpp"
 #include "data/csv_line.hpp"
 #include "data/exchange_file.hpp"
 #include "data/exchange_frequency.hpp"
 #include "data/exchange_text.hpp"
+#include "data/radio_modes.hpp"
 #include "data/tone_setting.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/value/trim.hpp"
@@ -28,14 +30,14 @@ constexpr std::size_t kPositions = 1000;
 // A part is read as a field only when its value fits the field: "State Control" is a
 // comment of someone else's.
 struct CommentPart {
-  const char* label;
+  std::string_view label;  // with the blank that follows it
   std::string ExchangedRecord::*member;
   std::size_t width;
 };
 constexpr CommentPart kCommentParts[] = {
-    {"Callsign", &ExchangedRecord::callsign, 8}, {"City", &ExchangedRecord::city, 20},
-    {"County", &ExchangedRecord::county, 20},    {"State", &ExchangedRecord::state, 2},
-    {"Group", &ExchangedRecord::group, 20},      {"Tones", &ExchangedRecord::tones, 13}};
+    {"Callsign ", &ExchangedRecord::callsign, 8}, {"City ", &ExchangedRecord::city, 20},
+    {"County ", &ExchangedRecord::county, 20},    {"State ", &ExchangedRecord::state, 2},
+    {"Group ", &ExchangedRecord::group, 20},      {"Tones ", &ExchangedRecord::tones, 13}};
 constexpr std::string_view kNoteLabel = "Note ";
 constexpr std::string_view kPartSeparator = "; ";
 
@@ -46,7 +48,8 @@ std::string comment_of(const ExchangedRecord& r, bool tones_in_comment) {
     const std::string& value = r.*p.member;
     if (value.empty()) continue;
     if (!out.empty()) out += kPartSeparator;
-    out += std::string(p.label) + " " + value;
+    out += p.label;
+    out += value;
   }
   if (out.empty()) return r.note.text;
   if (!r.note.text.empty()) out += std::string(kPartSeparator) + std::string(kNoteLabel) + r.note.text;
@@ -63,7 +66,7 @@ void read_comment(std::string_view comment, ExchangedRecord& r) {
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + kPartSeparator.size());
     bool known = false;
     for (const CommentPart& p : kCommentParts) {
-      const std::string label = std::string(p.label) + " ";
+      const std::string_view label = p.label;
       const std::string_view value = rt::trim_view(part.substr(std::min(label.size(), part.size())));
       if (part.starts_with(label) && (parts.*p.member).empty() && !value.empty() && value.size() <= p.width) {
         parts.*p.member = std::string(value);
@@ -117,6 +120,39 @@ class Locations {
   std::size_t next_ = 1;
 };
 
+// The columns from Duplex to Power as written (",-,0.600000,Tone,..."). Records without
+// settings of their own share them by tones and band, so they are made once.
+class SettingColumns {
+ public:
+  const std::string& of(const ExchangedRecord& r, std::int64_t hz) {
+    if (!r.note.settings.empty()) return made_ = text(chirp_columns_of(r.tones, bases_.of(r.tones, hz), r.note.settings));
+    key_.assign(r.tones);
+    key_ += '|';
+    key_ += band_mode(hz);
+    auto found = shared_.find(key_);
+    if (found == shared_.end()) {
+      if (shared_.size() >= kMostShared) shared_.clear();
+      found = shared_.emplace(key_, text(bases_.of(r.tones, hz))).first;
+    }
+    return found->second;
+  }
+
+ private:
+  static constexpr std::size_t kMostShared = 4096;
+  // The values are the CSV's own words and numbers: none needs quotes.
+  static std::string text(const ChannelSettings& c) {
+    std::string out;
+    for (const ChirpColumn& col : kChirpSettingColumns) {
+      out += ',';
+      out += col.member == &ChannelSettings::offset ? mhz_text(*hz_of_decimal_mhz(c.offset)) : c.*col.member;
+    }
+    return out;
+  }
+  ChirpBaseColumns bases_;
+  std::unordered_map<std::string, std::string> shared_;
+  std::string key_, made_;
+};
+
 [[noreturn]] void bad_line(const ExchangeReader& in, int line, const std::string& what) {
   rt::raise({.kind = rt::ErrorKind::Misc, .description = "line " + std::to_string(line) + ": " + what,
              .operation = "IMPORT", .values = {in.path()}});
@@ -130,21 +166,22 @@ std::string on_one_line(std::string text) {
   return text;
 }
 
-// A row's fields; a quoted field may run over line ends.
-std::optional<std::vector<std::string>> read_row(ExchangeReader& in, std::string& line) {
-  std::optional<std::vector<std::string>> fields = split_separated(line, ',');
+// A row's fields; a quoted field may run over line ends. False when one does not end.
+bool read_row(ExchangeReader& in, std::string& line, std::vector<std::string>& fields) {
+  bool ended = split_separated(line, ',', fields);
   std::string more;
-  while (!fields && line.size() < kLongestExchangeLine && in.next(more)) {
+  while (!ended && line.size() < kLongestExchangeLine && in.next(more)) {
     line += "\n" + more;
-    fields = split_separated(line, ',');
+    ended = split_separated(line, ',', fields);
   }
-  return fields;
+  return ended;
 }
 
 }  // namespace
 
 void chirp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& csv, ExchangeWarnings& warnings) {
   ExportSource source(area, fs, warnings);
+  SettingColumns settings;
   Locations locations(source);
   write_exchange_file(fs, csv, [&](ExchangeWriter& out) {
     std::string line;
@@ -152,30 +189,21 @@ void chirp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string&
     out.add(line + "\r\n");
     source.for_each([&](const ExportedRecord& exported) {
       const ExchangedRecord& r = exported.fields;
-      const ChannelSettings c = chirp_columns_of(r.tones, exported.hz, r.note.settings);
-      const std::array<std::string, 21> fields = {std::to_string(locations.of(exported.rec, r.position)),
-                                                  r.agency,
-                                                  mhz_text(exported.hz),
-                                                  c.duplex,
-                                                  mhz_text(*hz_of_decimal_mhz(c.offset)),
-                                                  c.tone_mode,
-                                                  c.rtone,
-                                                  c.ctone,
-                                                  c.dtcs,
-                                                  c.polarity,
-                                                  c.rx_dtcs,
-                                                  c.cross_mode,
-                                                  c.mode,
-                                                  c.step,
-                                                  c.skip,
-                                                  c.power,
-                                                  comment_of(r, parse_tones(r.tones).kind == ToneSetting::Kind::Other),
-                                                  "", "", "", ""};
       line.clear();
-      for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) line += ',';
-        line += quoted_field(utf8_of_cp437(fields[i]), ',');
-      }
+      std::string utf8;
+      auto field = [&](std::string_view text, bool first = false) {
+        if (!first) line += ',';
+        if (!needs_quotes(text, ',')) return append_utf8_of_cp437(line, text);
+        utf8.clear();
+        append_utf8_of_cp437(utf8, text);
+        line += quoted_field(utf8, ',');
+      };
+      field(std::to_string(locations.of(exported.rec, r.position)), true);
+      field(r.agency);
+      field(mhz_text(exported.hz));
+      line += settings.of(r, exported.hz);
+      field(comment_of(r, parse_tones(r.tones).kind == ToneSetting::Kind::Other));
+      line += ",,,,";
       out.add(line + "\r\n");
     });
   });
@@ -188,28 +216,42 @@ void chirp_import(rt::io::FileSystem& fs, const std::string& csv, const std::str
     std::map<std::string, std::size_t> column;
     std::size_t width = 0;
     std::string line;
+    std::vector<std::string> fields;
+    // The row's place of each column read, found once from the header.
+    constexpr std::size_t kAbsent = std::size_t(-1);
+    std::size_t at_name = kAbsent, at_location = kAbsent, at_frequency = kAbsent, at_comment = kAbsent;
+    std::array<std::size_t, std::size(kChirpSettingColumns)> at_setting{};
+    ChirpBaseColumns bases;
+    // Rows repeat their values: each column's last one read is kept with what it gave.
+    std::array<std::pair<std::string, std::string>, std::size(kChirpSettingColumns)> last_read;
+    bool only_rtone = false, only_ctone = false;
+    auto place = [&](const char* name) {
+      const auto c = column.find(name);
+      return c == column.end() ? kAbsent : c->second;
+    };
     while (in.next(line)) {
       if (rt::trim_view(line).empty() || line.starts_with('#')) continue;
       // A row is named by the line it starts on.
       const int line_number = in.line_number();
       auto bad = [&](const std::string& what) { bad_line(in, line_number, what); };
-      const std::optional<std::vector<std::string>> fields = read_row(in, line);
-      if (!fields) bad("a quoted field does not end");
+      if (!read_row(in, line, fields)) bad("a quoted field does not end");
       if (width == 0) {
-        for (std::size_t c = 0; c < fields->size(); ++c) column[rt::alltrim((*fields)[c])] = c;
+        for (std::size_t c = 0; c < fields.size(); ++c) column[rt::alltrim(fields[c])] = c;
         if (!column.count("Frequency")) bad("no Frequency column in the header");
-        width = fields->size();
+        width = fields.size();
+        at_name = place("Name"), at_location = place("Location"), at_frequency = place("Frequency");
+        at_comment = place("Comment");
+        for (std::size_t k = 0; k < at_setting.size(); ++k) at_setting[k] = place(kChirpSettingColumns[k].name);
+        only_rtone = column.count("rToneFreq") && !column.count("cToneFreq");
+        only_ctone = column.count("cToneFreq") && !column.count("rToneFreq");
         continue;
       }
-      bool fits = fields->size() >= width;
-      for (std::size_t c = width; c < fields->size(); ++c) fits = fits && rt::trim_view((*fields)[c]).empty();
-      if (!fits) bad(std::to_string(fields->size()) + " fields where the header has " + std::to_string(width));
-      auto raw = [&](const char* name) -> std::string_view {
-        const auto c = column.find(name);
-        return c == column.end() ? std::string_view() : rt::trim_view((*fields)[c->second]);
-      };
-      auto text = [&](const char* name) { return on_one_line(cp437_of_utf8(raw(name), line_number, warnings)); };
-      const std::string_view frequency = raw("Frequency");
+      bool fits = fields.size() >= width;
+      for (std::size_t c = width; c < fields.size(); ++c) fits = fits && rt::trim_view(fields[c]).empty();
+      if (!fits) bad(std::to_string(fields.size()) + " fields where the header has " + std::to_string(width));
+      auto raw = [&](std::size_t at) { return at == kAbsent ? std::string_view() : rt::trim_view(fields[at]); };
+      auto text = [&](std::size_t at) { return on_one_line(cp437_of_utf8(raw(at), line_number, warnings)); };
+      const std::string_view frequency = raw(at_frequency);
       if (frequency.empty()) continue;
       const std::optional<std::int64_t> hz = hz_of_decimal_mhz(frequency);
       if (!hz) bad("Frequency is no number of MHz: " + std::string(frequency));
@@ -217,25 +259,32 @@ void chirp_import(rt::io::FileSystem& fs, const std::string& csv, const std::str
 
       ExchangedRecord r;
       r.frequency = frequency_text(*hz);
-      r.agency = text("Name");
-      if (const std::optional<std::size_t> n = position_number(raw("Location"))) r.position = std::to_string(*n);
-      read_comment(text("Comment"), r);
+      r.agency = text(at_name);
+      if (const std::optional<std::size_t> n = position_number(raw(at_location))) r.position = std::to_string(*n);
+      read_comment(text(at_comment), r);
 
-      ChannelSettings columns = chirp_columns_of("", *hz, {});
-      for (const ChirpColumn& col : kChirpSettingColumns) {
-        const std::string_view given = raw(col.name);
-        const std::optional<std::string> value = chirp_value(col, given, *hz);
-        if (!value) bad(std::string(col.name) + " \"" + std::string(given) + "\" is no value the CSV takes");
-        if (!value->empty() || col.member == &ChannelSettings::tone_mode || col.member == &ChannelSettings::duplex ||
-            col.member == &ChannelSettings::skip)
-          columns.*col.member = *value;
+      ChannelSettings columns = bases.of("", *hz);
+      for (std::size_t k = 0; k < at_setting.size(); ++k) {
+        const ChirpColumn& col = kChirpSettingColumns[k];
+        const std::string_view given = raw(at_setting[k]);
+        auto& [text_read, value] = last_read[k];
+        if (text_read != given || value.empty()) {
+          const std::optional<std::string> read = chirp_value(col, given, *hz);
+          if (!read) bad(std::string(col.name) + " \"" + std::string(given) + "\" is no value the CSV takes");
+          text_read = given;
+          // "=" marks the column's default, so an empty value is read again.
+          value = read->empty() && col.member != &ChannelSettings::tone_mode &&
+                          col.member != &ChannelSettings::duplex && col.member != &ChannelSettings::skip
+                      ? "" : "=" + *read;
+        }
+        if (!value.empty()) columns.*col.member = std::string_view(value).substr(1);
       }
       // One tone column alone stands for both, as the CSV's reader takes it.
-      if (column.count("rToneFreq") && !column.count("cToneFreq")) columns.ctone = columns.rtone;
-      if (column.count("cToneFreq") && !column.count("rToneFreq")) columns.rtone = columns.ctone;
+      if (only_rtone) columns.ctone = columns.rtone;
+      if (only_ctone) columns.rtone = columns.ctone;
       const std::string tones = tones_of_chirp(columns);
       if (!tones.empty() || parse_tones(r.tones).kind != ToneSetting::Kind::Other) r.tones = tones;
-      r.note.settings = chirp_settings_kept(columns, r.tones, *hz);
+      r.note.settings = chirp_settings_kept(columns, bases.of(r.tones, *hz));
       out.add(r, line_number);
     }
     if (width == 0) bad_line(in, in.line_number(), "no header line");

@@ -44,10 +44,10 @@ std::optional<std::int64_t> hz_of_hz_text(std::string_view hz) {
 }
 
 std::string mhz_text(std::int64_t hz) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld.%06lld", static_cast<long long>(hz / 1000000),
-                static_cast<long long>(hz % 1000000));
-  return text;
+  std::string out = std::to_string(hz / 1000000) + ".000000";
+  for (std::int64_t part = hz % 1000000, at = std::int64_t(out.size()) - 1; part > 0; part /= 10, --at)
+    out[std::size_t(at)] = char('0' + part % 10);
+  return out;
 }
 
 std::string frequency_text(std::int64_t hz) {

@@ -27,6 +27,11 @@ std::pair<char32_t, std::size_t> decode(std::string_view text, std::size_t i) {
 
 std::string utf8_of_cp437(std::string_view cp437) {
   std::string out;
+  append_utf8_of_cp437(out, cp437);
+  return out;
+}
+
+void append_utf8_of_cp437(std::string& out, std::string_view cp437) {
   for (std::size_t i = 0; i < cp437.size();) {
     std::size_t end = i;
     while (end < cp437.size() && static_cast<unsigned char>(cp437[end]) >= 0x80) ++end;
@@ -34,10 +39,12 @@ std::string utf8_of_cp437(std::string_view cp437) {
       out += rt::cp437::to_utf8(cp437.substr(i, end - i));
       i = end;
     } else {
-      out += cp437[i++];
+      // Plain ASCII, the same in both, in one append.
+      while (end < cp437.size() && static_cast<unsigned char>(cp437[end]) < 0x80) ++end;
+      out.append(cp437.data() + i, end - i);
+      i = end;
     }
   }
-  return out;
 }
 
 std::string cp437_of_utf8(std::string_view utf8, int line, ExchangeWarnings& warnings) {
@@ -45,6 +52,9 @@ std::string cp437_of_utf8(std::string_view utf8, int line, ExchangeWarnings& war
 }
 
 std::string cp437_of_utf8(std::string_view utf8, std::string_view where, ExchangeWarnings& warnings) {
+  bool ascii = true;
+  for (const char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return std::string(utf8);
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
     const auto [cp, n] = decode(utf8, i);

@@ -102,13 +102,26 @@ std::string ExportSource::comment_file_text(std::string_view name) {
 }
 
 std::optional<ExportedRecord> ExportSource::record(rt::RecNo rec, bool warn) {
+  ExportedRecord out;
+  if (!read(rec, out, warn)) return std::nullopt;
+  return out;
+}
+
+bool ExportSource::read(rt::RecNo rec, ExportedRecord& out, bool warn) {
   const std::string_view bytes = area_.table().record(rec);
-  if (bytes[0] == '*') return std::nullopt;
-  ExportedRecord out{rec, {}, 0};
+  if (bytes[0] == '*') return false;
+  out.rec = rec;
   ExchangedRecord& r = out.fields;
-  for (std::size_t i = 0; i < kSlotCount; ++i) r.*kSlots[i].member = rt::alltrim(field_bytes(bytes, fields_[i]));
+  for (std::size_t i = 0; i < kSlotCount; ++i) r.*kSlots[i].member = rt::trim_view(field_bytes(bytes, fields_[i]));
   const std::string comments = rt::alltrim(field_bytes(bytes, fields_[kComments]));
-  r.note = split_note(field_bytes(bytes, fields_[kDoorComm]));
+  const std::string_view doorcomm = rt::trim_view(field_bytes(bytes, fields_[kDoorComm]));
+  // Most notes hold no settings: no need to take them apart.
+  if (doorcomm.starts_with('[')) {
+    r.note = split_note(doorcomm);
+  } else {
+    if (!r.note.settings.empty()) r.note.settings = {};
+    r.note.text = doorcomm;
+  }
   if (!comments.empty()) {
     Note in_file = split_note(comment_file_text(comments));
     if (r.note.settings.empty()) r.note.settings = std::move(in_file.settings);
@@ -119,16 +132,17 @@ std::optional<ExportedRecord> ExportSource::record(rt::RecNo rec, bool warn) {
     if (warn && (!r.agency.empty() || !r.frequency.empty()))
       warnings_.add("record " + std::to_string(rec) +
                     ": no frequency in MHz, left out: " + utf8_of_cp437(r.frequency));
-    return std::nullopt;
+    return false;
   }
   out.hz = *hz;
-  return out;
+  return true;
 }
 
 void ExportSource::for_each(const std::function<void(const ExportedRecord&)>& each) {
   const rt::RecNo count = area_.table().record_count();
+  ExportedRecord r;
   for (rt::RecNo rec = 1; rec <= count; ++rec)
-    if (const std::optional<ExportedRecord> r = record(rec)) each(*r);
+    if (read(rec, r)) each(r);
 }
 
 void ExportSource::for_each_position(const std::function<void(rt::RecNo, std::string_view)>& each) {
