@@ -32,15 +32,16 @@ std::string right_aligned(const std::string& text, std::size_t width) {
 }
 
 // A text as a field: UTF-8, with the characters that would split it replaced.
-std::string field_text(const std::string& text, const char* splitting, char instead, rt::RecNo rec,
+std::string field_text(const std::string& text, std::string_view splitting, char instead, rt::RecNo rec,
                        ExchangeWarnings* warnings) {
   std::string out = utf8_of_cp437(text);
-  if (out.find_first_of(splitting) == std::string::npos) return out;
+  bool replaced = false;
   for (char& c : out)
-    if (std::strchr(splitting, c)) c = instead;
-  if (warnings)
-    warnings->add("record " + std::to_string(rec) + ": \"" + splitting + "\" written as \"" + instead + "\" in " +
-                  utf8_of_cp437(text));
+    for (const char s : splitting)
+      if (c == s) c = instead, replaced = true;
+  if (replaced && warnings)
+    warnings->add("record " + std::to_string(rec) + ": \"" + std::string(splitting) + "\" written as \"" + instead +
+                  "\" in " + utf8_of_cp437(text));
   return out;
 }
 
@@ -74,9 +75,14 @@ void gqrx_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& 
   ExportSource source(area, fs, warnings);
   // The tags first: the receiver wants each one named in the tag section.
   std::set<std::string> used;
-  for (rt::RecNo rec = 1; rec <= area.table().record_count(); ++rec)
-    if (const std::optional<ExportedRecord> e = source.record(rec, false))
-      for (std::string& tag : tags_of(*e, nullptr)) used.insert(std::move(tag));
+  ExportedRecord e;
+  std::string last_group;  // records of one group often come together
+  for (rt::RecNo rec = 1; rec <= area.table().record_count(); ++rec) {
+    if (!source.read(rec, e, false)) continue;
+    if (e.fields.group == last_group && !last_group.empty() && e.fields.note.settings.tags.empty()) continue;
+    last_group = e.fields.group;
+    for (std::string& tag : tags_of(e, nullptr)) used.insert(std::move(tag));
+  }
   write_exchange_file(fs, file, [&](ExchangeWriter& out) {
     out.add(padded("# Tag name", 20) + ";  color\n");
     std::size_t colour = 0;

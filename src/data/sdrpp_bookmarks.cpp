@@ -1,8 +1,8 @@
 #include "data/sdrpp_bookmarks.hpp"
 
 #include <cmath>
-#include <fstream>
-#include <iostream>
+#include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "data/exchange_file.hpp"
@@ -126,21 +126,29 @@ void sdrpp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string&
   const rt::Field agency = area.field(frequency_field(area, "AGENCY_NAM"));
   ExportSource source(area, fs, warnings);
   UniqueNames names;
+  ExportedRecord record;
   write_exchange_file(fs, file, [&](ExchangeWriter& out) {
     out.add("{\"bookmarks\":{");
     bool first = true;
+    std::string line;
     index->for_each_record([&](rt::RecNo rec) {
-      const std::optional<ExportedRecord> e = source.record(rec);
-      if (!e) return;
+      if (!source.read(rec, record)) return;
+      const ExportedRecord* e = &record;
       // The name as the index orders it: trailing blanks are padding, leading ones the user's.
       const std::string name = rt::rtrim(records.record(rec).substr(agency.offset, agency.width));
       const ChannelSettings& s = e->fields.note.settings;
       const int mode = s.sdr_mode.empty() ? sdrpp_mode(mode_of(s, e->hz)) : std::stoi(s.sdr_mode);
-      const json bookmark = {{"frequency", e->hz},
-                             {"bandwidth", number_of(bandwidth_of(s, double(sdrpp_bandwidth(mode))))},
-                             {"mode", mode}};
-      out.add(std::string(first ? "" : ",") + json(utf8_of_cp437(names.next(name))).dump() + ":" +
-              bookmark.dump());
+      // Each value is the library's to write; the keys in the order it writes them.
+      line.assign(first ? "" : ",");
+      line += json(utf8_of_cp437(names.next(name))).dump();
+      line += ":{\"bandwidth\":";
+      line += number_of(bandwidth_of(s, double(sdrpp_bandwidth(mode)))).dump();
+      line += ",\"frequency\":";
+      line += json(e->hz).dump();
+      line += ",\"mode\":";
+      line += json(mode).dump();
+      line += '}';
+      out.add(line);
       first = false;
     });
     out.add("}}\n");
@@ -149,16 +157,16 @@ void sdrpp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string&
 
 void sdrpp_import(rt::io::FileSystem& fs, const std::string& file, const std::string& table, bool replace,
                   ExchangeWarnings& warnings) {
-  std::ifstream opened;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(nullptr, std::fclose);
   if (!is_standard_stream(file)) {
     if (!fs.exists(file) || fs.is_directory(file))
       rt::raise({.kind = rt::ErrorKind::Open, .description = "file not found", .operation = "OPEN",
                  .values = {file}, .dos_error = 2});
-    opened.open(file, std::ios::binary);
+    opened.reset(std::fopen(file.c_str(), "rb"));
     if (!opened)
       rt::raise({.kind = rt::ErrorKind::Open, .description = "cannot be read", .operation = "OPEN", .values = {file}});
   }
-  std::istream& in = is_standard_stream(file) ? std::cin : opened;
+  std::FILE* in = opened ? opened.get() : stdin;
   NewFrequencyTable::build(fs, table, replace, warnings, [&](NewFrequencyTable& out) {
     int number = 0;
     BookmarkReader reader(file, [&](const Bookmark& b) {

@@ -27,9 +27,24 @@ constexpr Format kFormats[] = {{"chirp", data::chirp_export, data::chirp_import}
                                {"gqrx", data::gqrx_export, data::gqrx_import},
                                {"sdrpp", data::sdrpp_export, data::sdrpp_import}};
 
-data::ExchangeWarnings told_on_stderr() {
-  return data::ExchangeWarnings([](const std::string& w) { std::cerr << "kelvtool: " << w << "\n"; });
-}
+// Warnings on stderr, written in pieces: an import may warn of every line.
+class StderrWarnings {
+ public:
+  ~StderrWarnings() { flush(); }
+  data::ExchangeWarnings sink() {
+    return data::ExchangeWarnings([this](const std::string& w) {
+      text_ += "kelvtool: " + w + "\n";
+      if (text_.size() >= 1 << 16) flush();
+    });
+  }
+
+ private:
+  void flush() {
+    std::cerr << text_ << std::flush;
+    text_.clear();
+  }
+  std::string text_;
+};
 
 int refused(const std::string& why) {
   std::cerr << "kelvtool: " << why << "\n";
@@ -44,7 +59,8 @@ int export_with(Export write, const std::string& table, const std::string& file)
   rt::WorkArea area('A');
   area.open(fs, table, false);
   for (const rt::FieldSpec& f : data::frequency_fields()) data::frequency_field(area, f.name);
-  data::ExchangeWarnings warnings = told_on_stderr();
+  StderrWarnings stderr_warnings;
+  data::ExchangeWarnings warnings = stderr_warnings.sink();
   write(area, fs, file, warnings);
   return 0;
 }
@@ -56,7 +72,8 @@ int import_with(Import read, const std::string& file, const std::string& table, 
     if (fs.same_file(file, table)) return refused("the file and the table are one file: " + file);
   }
   if (fs.kind(table) != rt::io::FileKind::Missing && !force) return refused(table + " exists (--force replaces it)");
-  data::ExchangeWarnings warnings = told_on_stderr();
+  StderrWarnings stderr_warnings;
+  data::ExchangeWarnings warnings = stderr_warnings.sink();
   read(fs, file, table, force, warnings);
   return 0;
 }
