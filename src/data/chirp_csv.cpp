@@ -23,6 +23,14 @@ constexpr std::array<const char*, 21> kColumns = {
     "cToneFreq", "DtcsCode",  "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode", "TStep",
     "Skip",     "Power",      "Comment",   "URCALL", "RPT1CALL", "RPT2CALL", "DVCODE"};
 
+// The bytes a CSV field carries as they are: ASCII other than the separator, quotes and
+// line ends.
+constexpr auto kPlainByte = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0; c < 0x80; ++c) plain[std::size_t(c)] = c != ',' && c != '"' && c != '\r' && c != '\n';
+  return plain;
+}();
+
 // POSITION has three digits: the numbers it can give.
 constexpr std::size_t kPositions = 1000;
 
@@ -193,6 +201,10 @@ void chirp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string&
       std::string utf8;
       auto field = [&](std::string_view text, bool first = false) {
         if (!first) line += ',';
+        // Nearly every field is plain ASCII that needs no quotes: it goes as it is.
+        std::size_t plain = 0;
+        while (plain < text.size() && kPlainByte[static_cast<unsigned char>(text[plain])]) ++plain;
+        if (plain == text.size()) return line.append(text), void();
         if (!needs_quotes(text, ',')) return append_utf8_of_cp437(line, text);
         utf8.clear();
         append_utf8_of_cp437(utf8, text);
@@ -204,7 +216,8 @@ void chirp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string&
       line += settings.of(r, exported.hz);
       field(comment_of(r, parse_tones(r.tones).kind == ToneSetting::Kind::Other));
       line += ",,,,";
-      out.add(line + "\r\n");
+      line += "\r\n";
+      out.add(line);
     });
   });
 }

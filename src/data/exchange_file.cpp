@@ -21,11 +21,15 @@ constexpr std::size_t kReadBlock = 256 * 1024;
 
 }  // namespace
 
+void require_exchange_file(rt::io::FileSystem& fs, const std::string& path) {
+  if (!fs.exists(path) || fs.is_directory(path))
+    rt::raise({.kind = rt::ErrorKind::Open, .description = "file not found", .operation = "OPEN", .values = {path},
+               .dos_error = 2});
+}
+
 ExchangeReader::ExchangeReader(rt::io::FileSystem& fs, const std::string& path) : path_(path) {
   if (!is_standard_stream(path)) {
-    if (!fs.exists(path) || fs.is_directory(path))
-      rt::raise({.kind = rt::ErrorKind::Open, .description = "file not found", .operation = "OPEN",
-                 .values = {path}, .dos_error = 2});
+    require_exchange_file(fs, path);
     file_ = fs.open(path, rt::io::OpenMode::Read);
   }
   buffer_.resize(kReadBlock);

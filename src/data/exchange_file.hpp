@@ -64,6 +64,9 @@ class ExchangeWriter {
 void write_exchange_file(rt::io::FileSystem& fs, const std::string& path,
                          const std::function<void(ExchangeWriter&)>& fill);
 
+// Refuses a `path` that names no file to read (an open error, as for any file).
+void require_exchange_file(rt::io::FileSystem& fs, const std::string& path);
+
 // Whether `path` names standard input or output.
 inline bool is_standard_stream(std::string_view path) { return path == "-"; }
 

@@ -1,6 +1,7 @@
 #include "data/exchanged_record.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 
 #include "data/exchange_frequency.hpp"
@@ -54,6 +55,18 @@ std::string in_folder(const std::string& folder, std::string_view name) {
 }
 
 std::string_view field_bytes(std::string_view record, const rt::Field& f) { return record.substr(f.offset, f.width); }
+
+// A field's text without its blanks. Fields are mostly padding: the blanks at the end go
+// eight at a time.
+std::string_view trimmed(std::string_view field) {
+  static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::size_t end = field.size();
+  while (end >= 8 && std::memcmp(field.data() + end - 8, kBlanks, 8) == 0) end -= 8;
+  while (end > 0 && field[end - 1] == ' ') --end;
+  std::size_t begin = 0;
+  while (begin < end && field[begin] == ' ') ++begin;
+  return field.substr(begin, end - begin);
+}
 
 // A comment as one line: the comment screen's line breaks (hard and soft) become blanks.
 std::string one_line(std::string_view text) {
@@ -112,9 +125,9 @@ bool ExportSource::read(rt::RecNo rec, ExportedRecord& out, bool warn) {
   if (bytes[0] == '*') return false;
   out.rec = rec;
   ExchangedRecord& r = out.fields;
-  for (std::size_t i = 0; i < kSlotCount; ++i) r.*kSlots[i].member = rt::trim_view(field_bytes(bytes, fields_[i]));
-  const std::string comments = rt::alltrim(field_bytes(bytes, fields_[kComments]));
-  const std::string_view doorcomm = rt::trim_view(field_bytes(bytes, fields_[kDoorComm]));
+  for (std::size_t i = 0; i < kSlotCount; ++i) r.*kSlots[i].member = trimmed(field_bytes(bytes, fields_[i]));
+  const std::string comments(trimmed(field_bytes(bytes, fields_[kComments])));
+  const std::string_view doorcomm = trimmed(field_bytes(bytes, fields_[kDoorComm]));
   // Most notes hold no settings: no need to take them apart.
   if (doorcomm.starts_with('[')) {
     r.note = split_note(doorcomm);
@@ -151,8 +164,10 @@ void ExportSource::for_each_position(const std::function<void(rt::RecNo, std::st
   const rt::Field& position = fields_[7];
   for (rt::RecNo rec = 1; rec <= count; ++rec) {
     const std::string_view bytes = area_.table().record(rec);
-    if (bytes[0] == '*' || !hz_of_mhz_text(field_bytes(bytes, frequency))) continue;
-    each(rec, rt::trim_view(field_bytes(bytes, position)));
+    const std::string_view at = rt::trim_view(field_bytes(bytes, position));
+    // Most records have no position: the rest of the record is not looked at.
+    if (at.empty() || bytes[0] == '*' || !hz_of_mhz_text(field_bytes(bytes, frequency))) continue;
+    each(rec, at);
   }
 }
 

@@ -60,8 +60,8 @@ class ExportSource {
   std::optional<ExportedRecord> record(rt::RecNo rec, bool warn = true);
   // The same into `out`, whose strings are reused; false when the export leaves it out.
   bool read(rt::RecNo rec, ExportedRecord& out, bool warn = true);
-  // POSITION of each record an export writes, in record order, at little cost: no
-  // comment file read, nothing warned.
+  // POSITION of each record an export writes that has one, in record order, at little
+  // cost: no comment file read, nothing warned.
   void for_each_position(const std::function<void(rt::RecNo, std::string_view position)>& each);
   rt::WorkArea& area() { return area_; }
 

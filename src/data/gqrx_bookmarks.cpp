@@ -102,7 +102,8 @@ void gqrx_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& 
         line += (first ? "" : ",") + tag;
         first = false;
       }
-      out.add(line + "\n");
+      line += '\n';
+      out.add(line);
     });
   });
 }

@@ -159,9 +159,7 @@ void sdrpp_import(rt::io::FileSystem& fs, const std::string& file, const std::st
                   ExchangeWarnings& warnings) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(nullptr, std::fclose);
   if (!is_standard_stream(file)) {
-    if (!fs.exists(file) || fs.is_directory(file))
-      rt::raise({.kind = rt::ErrorKind::Open, .description = "file not found", .operation = "OPEN",
-                 .values = {file}, .dos_error = 2});
+    require_exchange_file(fs, file);
     opened.reset(std::fopen(file.c_str(), "rb"));
     if (!opened)
       rt::raise({.kind = rt::ErrorKind::Open, .description = "cannot be read", .operation = "OPEN", .values = {file}});
