@@ -171,6 +171,26 @@ void ExportSource::for_each_position(const std::function<void(rt::RecNo, std::st
   }
 }
 
+void ExportSource::for_each_tags(
+    const std::function<void(rt::RecNo, const std::string&, const std::vector<std::string>&)>& each) {
+  const rt::RecNo count = area_.table().record_count();
+  const std::vector<std::string> none;
+  std::string group;
+  ExportedRecord whole;
+  for (rt::RecNo rec = 1; rec <= count; ++rec) {
+    const std::string_view bytes = area_.table().record(rec);
+    if (bytes[0] == '*' || !hz_of_mhz_text(field_bytes(bytes, fields_[1]))) continue;
+    const bool settings = trimmed(field_bytes(bytes, fields_[kDoorComm])).starts_with('[') ||
+                          !trimmed(field_bytes(bytes, fields_[kComments])).empty();
+    if (settings) {
+      if (read(rec, whole, false)) each(rec, whole.fields.group, whole.fields.note.settings.tags);
+      continue;
+    }
+    group = trimmed(field_bytes(bytes, fields_[6]));
+    each(rec, group, none);
+  }
+}
+
 NewFrequencyTable::NewFrequencyTable(rt::io::FileSystem& fs, const std::string& path, rt::WorkArea& area,
                                      ExchangeWarnings& warnings, std::vector<std::string>& comment_files)
     : fs_(fs), folder_(folder_of(path)), area_(area), warnings_(warnings), fields_(exchange_fields(area)),

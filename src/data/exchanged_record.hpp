@@ -63,6 +63,10 @@ class ExportSource {
   // POSITION of each record an export writes that has one, in record order, at little
   // cost: no comment file read, nothing warned.
   void for_each_position(const std::function<void(rt::RecNo, std::string_view position)>& each);
+  // GROUP and the further tags of the settings of each record an export writes, in
+  // record order, nothing warned; the rest of a record is read only when it has settings.
+  void for_each_tags(const std::function<void(rt::RecNo, const std::string& group,
+                                              const std::vector<std::string>& tags)>& each);
   rt::WorkArea& area() { return area_; }
 
  private:

@@ -27,14 +27,21 @@ std::string padded(std::string text, std::size_t width) {
   return text;
 }
 
-std::string right_aligned(const std::string& text, std::size_t width) {
-  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+void append_padded(std::string& out, std::string_view text, std::size_t width) {
+  out += text;
+  if (text.size() < width) out.append(width - text.size(), ' ');
+}
+
+void append_right_aligned(std::string& out, std::string_view text, std::size_t width) {
+  if (text.size() < width) out.append(width - text.size(), ' ');
+  out += text;
 }
 
 // A text as a field: UTF-8, with the characters that would split it replaced.
 std::string field_text(const std::string& text, std::string_view splitting, char instead, rt::RecNo rec,
                        ExchangeWarnings* warnings) {
   std::string out = utf8_of_cp437(text);
+  if (out.find_first_of(splitting) == std::string::npos) return out;
   bool replaced = false;
   for (char& c : out)
     for (const char s : splitting)
@@ -45,11 +52,11 @@ std::string field_text(const std::string& text, std::string_view splitting, char
   return out;
 }
 
-std::vector<std::string> tags_of(const ExportedRecord& e, ExchangeWarnings* warnings) {
+std::vector<std::string> tags_of(rt::RecNo rec, const std::string& group, const std::vector<std::string>& more,
+                                 ExchangeWarnings* warnings) {
   std::vector<std::string> tags;
-  const ExchangedRecord& r = e.fields;
-  if (!r.group.empty()) tags.push_back(field_text(r.group, ",;", '/', e.rec, warnings));
-  for (const std::string& tag : r.note.settings.tags) tags.push_back(field_text(tag, ",;", '/', e.rec, warnings));
+  if (!group.empty()) tags.push_back(field_text(group, ",;", '/', rec, warnings));
+  for (const std::string& tag : more) tags.push_back(field_text(tag, ",;", '/', rec, warnings));
   if (tags.empty()) tags.push_back(kUntagged);
   return tags;
 }
@@ -75,14 +82,12 @@ void gqrx_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& 
   ExportSource source(area, fs, warnings);
   // The tags first: the receiver wants each one named in the tag section.
   std::set<std::string> used;
-  ExportedRecord e;
   std::string last_group;  // records of one group often come together
-  for (rt::RecNo rec = 1; rec <= area.table().record_count(); ++rec) {
-    if (!source.read(rec, e, false)) continue;
-    if (e.fields.group == last_group && !last_group.empty() && e.fields.note.settings.tags.empty()) continue;
-    last_group = e.fields.group;
-    for (std::string& tag : tags_of(e, nullptr)) used.insert(std::move(tag));
-  }
+  source.for_each_tags([&](rt::RecNo rec, const std::string& group, const std::vector<std::string>& tags) {
+    if (group == last_group && !group.empty() && tags.empty()) return;
+    last_group = group;
+    for (std::string& tag : tags_of(rec, group, tags, nullptr)) used.insert(std::move(tag));
+  });
   write_exchange_file(fs, file, [&](ExchangeWriter& out) {
     out.add(padded("# Tag name", 20) + ";  color\n");
     std::size_t colour = 0;
@@ -94,13 +99,24 @@ void gqrx_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& 
       const std::string modulation =
           s.modulation.empty() ? gqrx_modulation(mode_of(s, e.hz)) : utf8_of_cp437(s.modulation);
       const double bandwidth = bandwidth_of(s, double(gqrx_bandwidth(modulation)));
-      line = right_aligned(std::to_string(e.hz), 12) + "; " +
-             padded(field_text(e.fields.agency, ";", ',', e.rec, &warnings), 25) + "; " + padded(modulation, 20) +
-             "; " + right_aligned(std::to_string(std::llround(bandwidth)), 10) + "; ";
-      bool first = true;
-      for (const std::string& tag : tags_of(e, &warnings)) {
-        line += (first ? "" : ",") + tag;
-        first = false;
+      line.clear();
+      append_right_aligned(line, std::to_string(e.hz), 12);
+      line += "; ";
+      append_padded(line, field_text(e.fields.agency, ";", ',', e.rec, &warnings), 25);
+      line += "; ";
+      append_padded(line, modulation, 20);
+      line += "; ";
+      append_right_aligned(line, std::to_string(std::llround(bandwidth)), 10);
+      line += "; ";
+      if (e.fields.group.empty() && s.tags.empty()) {
+        line += kUntagged;
+      } else {
+        bool first = true;
+        for (const std::string& tag : tags_of(e.rec, e.fields.group, s.tags, &warnings)) {
+          if (!first) line += ',';
+          line += tag;
+          first = false;
+        }
       }
       line += '\n';
       out.add(line);
