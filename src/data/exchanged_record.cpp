@@ -102,6 +102,8 @@ ExportSource::ExportSource(rt::WorkArea& area, rt::io::FileSystem& fs, ExchangeW
       fields_(exchange_fields(area)) {}
 
 std::string ExportSource::comment_file_text(std::string_view name) {
+  // A name, never a path: a table from elsewhere must not make an export read any file.
+  if (name.find_first_of("/\\:") != std::string_view::npos || name.starts_with('.')) return {};
   for (const std::string& candidate : {std::string(name), rt::dos_upper(name)}) {
     const std::string path = in_folder(folder_, candidate);
     if (!fs_.exists(path) || fs_.is_directory(path)) continue;

@@ -98,6 +98,21 @@ TEST_F(ExchangeTest, ChirpChannelsComeBackWhole) {
   EXPECT_EQ(bytes("OUT.CSV"), kChirpChannels);
 }
 
+TEST_F(ExchangeTest, ACommentFileGoesOutAsTheCommentAndNoOtherFileDoes) {
+  std::filesystem::create_directory(file("SUB"));
+  make_table("SUB/T.MDF", {{"Typed", "154.43", "", "", "", "", false, "door"}, {"Elsewhere", "155.01", "", "", "", ""}});
+  write("SUB/KE103045.CMT", "first line\r\nsecond line\x1A");
+  write("SECRET", "not a comment");
+  change("SUB/T.MDF", 1, "COMMENTS", "KE103045.CMT");
+  change("SUB/T.MDF", 2, "COMMENTS", "../SECRET");
+  export_with(chirp_export, "SUB/T.MDF", "OUT.CSV");
+  EXPECT_EQ(bytes("OUT.CSV"),
+            kChirpHeader +
+                "1,Typed,154.430000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,50W,"
+                "door first line second line,,,,\r\n"
+                "2,Elsewhere,155.010000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,50W,,,,,\r\n");
+}
+
 TEST_F(ExchangeTest, ChangedTonesOutweighTheSettingsMadeForTheOldOnes) {
   write("IN.CSV", kChirpHeader +
                       "0,Repeater,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,023,Tone->Tone,NFM,5.00,,50W,,,,,\r\n");
