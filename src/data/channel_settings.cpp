@@ -159,7 +159,8 @@ Note split_note(std::string_view note) {
 std::string note_text(const Note& note) {
   std::string settings = settings_text(note.settings);
   // A text that would read as settings is kept apart by an empty bracket.
-  if (settings.empty() && split_note(note.text).text != rt::trim_view(note.text)) settings = "[]";
+  if (settings.empty() && note.text.starts_with('[') && split_note(note.text).text != rt::trim_view(note.text))
+    settings = "[]";
   if (settings.empty() || note.text.empty()) return settings + note.text;
   return settings + " " + note.text;
 }

@@ -56,14 +56,20 @@ ChannelSettings chirp_base_columns(std::string_view tones, std::int64_t hz) {
 }
 
 const ChannelSettings& ChirpBaseColumns::of(std::string_view tones, std::int64_t hz) {
+  const std::string mode = band_mode(hz);
+  // Records side by side mostly share both.
+  if (last_ && tones == last_tones_ && mode == last_mode_) return *last_;
   key_.assign(tones);
   key_ += '|';
-  key_ += band_mode(hz);
+  key_ += mode;
   auto found = made_.find(key_);
   if (found == made_.end()) {
-    if (made_.size() >= kMost) made_.clear();
+    if (made_.size() >= kMost) made_.clear(), last_ = nullptr;
     found = made_.emplace(key_, chirp_base_columns(tones, hz)).first;
   }
+  last_tones_.assign(tones);
+  last_mode_ = mode;
+  last_ = &found->second;
   return found->second;
 }
 

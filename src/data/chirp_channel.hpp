@@ -41,8 +41,9 @@ class ChirpBaseColumns {
 
  private:
   static constexpr std::size_t kMost = 4096;
-  std::unordered_map<std::string, ChannelSettings> made_;
-  std::string key_;
+  std::unordered_map<std::string, ChannelSettings> made_;  // nodes stay where they are
+  std::string key_, last_tones_, last_mode_;
+  const ChannelSettings* last_ = nullptr;
 };
 
 // A row's value of `column` as kept (empty: the column's default); nothing when the CSV

@@ -66,35 +66,36 @@ std::string comment_of(const ExchangedRecord& r, bool tones_in_comment) {
 
 // Our fields back from a Comment we wrote; any other comment is the note's text, whole.
 void read_comment(std::string_view comment, ExchangedRecord& r) {
-  ExchangedRecord parts;
+  std::array<std::string_view, std::size(kCommentParts)> parts{};
+  std::string_view note;
   bool labelled = false;
   for (std::string_view rest = comment; !rest.empty();) {
     const std::size_t end = rest.find(kPartSeparator);
     const std::string_view part = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + kPartSeparator.size());
     bool known = false;
-    for (const CommentPart& p : kCommentParts) {
-      const std::string_view label = p.label;
-      const std::string_view value = rt::trim_view(part.substr(std::min(label.size(), part.size())));
-      if (part.starts_with(label) && (parts.*p.member).empty() && !value.empty() && value.size() <= p.width) {
-        parts.*p.member = std::string(value);
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      const CommentPart& p = kCommentParts[k];
+      const std::string_view value = rt::trim_view(part.substr(std::min(p.label.size(), part.size())));
+      if (part.starts_with(p.label) && parts[k].empty() && !value.empty() && value.size() <= p.width) {
+        parts[k] = value;
         known = labelled = true;
         break;
       }
     }
     // The note comes last, and may hold the separator itself.
     if (!known && labelled && part.starts_with(kNoteLabel)) {
-      parts.note.text = rt::alltrim(comment.substr(std::size_t(part.data() - comment.data()) + kNoteLabel.size()));
+      note = rt::trim_view(comment.substr(std::size_t(part.data() - comment.data()) + kNoteLabel.size()));
       break;
     }
     if (!known) {
-      r.note.text = rt::alltrim(comment);
+      r.note.text = rt::trim_view(comment);
       return;
     }
   }
-  for (const CommentPart& p : kCommentParts)
-    if (!(parts.*p.member).empty()) r.*p.member = parts.*p.member;
-  r.note.text = parts.note.text;
+  for (std::size_t k = 0; k < parts.size(); ++k)
+    if (!parts[k].empty()) r.*kCommentParts[k].member = parts[k];
+  r.note.text = note;
 }
 
 std::optional<std::size_t> position_number(std::string_view position) {
