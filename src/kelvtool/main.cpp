@@ -35,8 +35,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"import", "[--force] TEXT TABLE", "a new table from a comma-separated text file (\"-\": stdin)"},
-    {"export", "TABLE TEXT", "every record, deleted ones too, to a text file (\"-\": stdout)"},
+    {"import", "[--force] TEXT TABLE", "a new table from a comma-separated text file"},
+    {"export", "TABLE TEXT", "every record, deleted ones too, to a text file"},
     {"pack", "TABLE", "left-align frequencies, drop deleted, reindex"},
     {"info", "TABLE", "the fields, then the record and deleted counts"},
     {"reindex", "TABLE", "build the six index files beside the table"},
@@ -53,10 +53,11 @@ constexpr Command kCommands[] = {
 };
 
 void print_usage(std::FILE* out) {
-  std::fputs("usage: kelvtool COMMAND ARGUMENTS (--force replaces an existing TABLE)\n", out);
+  std::fputs("usage: kelvtool COMMAND ARGUMENTS (--force replaces an existing TABLE; \"-\" as a file\n"
+             "       is standard input or output)\n", out);
   for (const Command& c : kCommands) {
     const std::string call = std::string(c.name) + (*c.arguments ? " " : "") + c.arguments;
-    std::fprintf(out, "  %-38s %s\n", call.c_str(), c.does);
+    std::fprintf(out, "  %-39s %s\n", call.c_str(), c.does);
   }
 }
 
