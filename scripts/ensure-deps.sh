@@ -13,6 +13,7 @@ have_cmd cmake || need+=(cmake)
 have_cmd g++ || need+=(g++)
 have_cmd make || need+=(make)
 have_pkg libncurses-dev || need+=(libncurses-dev)
+have_pkg nlohmann-json3-dev || need+=(nlohmann-json3-dev)
 if [ "$purpose" = test ]; then
   have_cmd tmux || need+=(tmux)
   have_cmd script || need+=(bsdutils)

@@ -2,13 +2,16 @@
 
 #include <array>
 #include <map>
+#include <unordered_map>
 
+#include "data/chirp_channel.hpp"
 #include "data/csv_line.hpp"
 #include "data/exchange_file.hpp"
+#include "data/exchange_frequency.hpp"
 #include "data/exchange_text.hpp"
+#include "data/radio_modes.hpp"
 #include "data/tone_setting.hpp"
 #include "runtime/error/error.hpp"
-#include "runtime/screen/cp437.hpp"
 #include "runtime/value/trim.hpp"
 
 namespace kelv::data {
@@ -20,16 +23,30 @@ constexpr std::array<const char*, 21> kColumns = {
     "cToneFreq", "DtcsCode",  "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode", "TStep",
     "Skip",     "Power",      "Comment",   "URCALL", "RPT1CALL", "RPT2CALL", "DVCODE"};
 
+// The bytes a CSV field carries as they are: ASCII other than the separator, quotes and
+// line ends.
+constexpr auto kPlainByte = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0; c < 0x80; ++c) plain[std::size_t(c)] = c != ',' && c != '"' && c != '\r' && c != '\n';
+  return plain;
+}();
+
+// POSITION has three digits: the numbers it can give.
+constexpr std::size_t kPositions = 1000;
+
 // The parts of Comment that carry our fields, in the order they are written.
+// A part is read as a field only when its value fits the field: "State Control" is a
+// comment of someone else's.
 struct CommentPart {
-  const char* label;
+  std::string_view label;  // with the blank that follows it
   std::string ExchangedRecord::*member;
+  std::size_t width;
 };
 constexpr CommentPart kCommentParts[] = {
-    {"Callsign", &ExchangedRecord::callsign}, {"City", &ExchangedRecord::city},
-    {"County", &ExchangedRecord::county},     {"State", &ExchangedRecord::state},
-    {"Group", &ExchangedRecord::group},       {"Tones", &ExchangedRecord::tones},
-    {"Note", &ExchangedRecord::comment}};
+    {"Callsign ", &ExchangedRecord::callsign, 8}, {"City ", &ExchangedRecord::city, 20},
+    {"County ", &ExchangedRecord::county, 20},    {"State ", &ExchangedRecord::state, 2},
+    {"Group ", &ExchangedRecord::group, 20},      {"Tones ", &ExchangedRecord::tones, 13}};
+constexpr std::string_view kNoteLabel = "Note ";
 constexpr std::string_view kPartSeparator = "; ";
 
 std::string comment_of(const ExchangedRecord& r, bool tones_in_comment) {
@@ -39,125 +56,253 @@ std::string comment_of(const ExchangedRecord& r, bool tones_in_comment) {
     const std::string& value = r.*p.member;
     if (value.empty()) continue;
     if (!out.empty()) out += kPartSeparator;
-    out += std::string(p.label) + " " + value;
+    out += p.label;
+    out += value;
   }
+  if (out.empty()) return r.note.text;
+  if (!r.note.text.empty()) out += std::string(kPartSeparator) + std::string(kNoteLabel) + r.note.text;
   return out;
 }
 
-// Our fields back from a Comment we wrote; a comment of another program becomes the note.
+// Our fields back from a Comment we wrote; any other comment is the note's text, whole.
 void read_comment(std::string_view comment, ExchangedRecord& r) {
-  ExchangedRecord parts;
+  std::array<std::string_view, std::size(kCommentParts)> parts{};
+  std::string_view note;
+  bool labelled = false;
   for (std::string_view rest = comment; !rest.empty();) {
     const std::size_t end = rest.find(kPartSeparator);
     const std::string_view part = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + kPartSeparator.size());
     bool known = false;
-    for (const CommentPart& p : kCommentParts) {
-      const std::string label = std::string(p.label) + " ";
-      if (part.starts_with(label) && (parts.*p.member).empty()) {
-        parts.*p.member = rt::alltrim(part.substr(label.size()));
-        known = true;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      const CommentPart& p = kCommentParts[k];
+      const std::string_view value = rt::trim_view(part.substr(std::min(p.label.size(), part.size())));
+      if (part.starts_with(p.label) && parts[k].empty() && !value.empty() && value.size() <= p.width) {
+        parts[k] = value;
+        known = labelled = true;
         break;
       }
     }
+    // The note comes last, and may hold the separator itself.
+    if (!known && labelled && part.starts_with(kNoteLabel)) {
+      note = rt::trim_view(comment.substr(std::size_t(part.data() - comment.data()) + kNoteLabel.size()));
+      break;
+    }
     if (!known) {
-      r.comment = rt::alltrim(comment);
+      r.note.text = rt::trim_view(comment);
       return;
     }
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + kPartSeparator.size());
   }
-  for (const CommentPart& p : kCommentParts)
-    if (!(parts.*p.member).empty()) r.*p.member = parts.*p.member;
+  for (std::size_t k = 0; k < parts.size(); ++k)
+    if (!parts[k].empty()) r.*kCommentParts[k].member = parts[k];
+  r.note.text = note;
 }
 
-bool is_number(std::string_view s) {
-  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+std::optional<std::size_t> position_number(std::string_view position) {
+  if (position.empty() || position.size() > 3 || position.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  std::size_t n = 0;
+  for (const char c : position) n = n * 10 + std::size_t(c - '0');
+  return n;
+}
+
+// Locations: a POSITION number for the first record that has it, then the next number
+// from 1 that no record has for the others.
+class Locations {
+ public:
+  explicit Locations(ExportSource& source) {
+    claimed_.fill(0);
+    source.for_each_position([&](rt::RecNo rec, std::string_view position) {
+      const std::optional<std::size_t> n = position_number(position);
+      if (n && claimed_[*n] == 0) claimed_[*n] = rec;
+    });
+  }
+  std::size_t of(rt::RecNo rec, std::string_view position) {
+    const std::optional<std::size_t> n = position_number(position);
+    if (n && claimed_[*n] == rec) return *n;
+    while (next_ < kPositions && claimed_[next_] != 0) ++next_;
+    return next_++;
+  }
+
+ private:
+  std::array<rt::RecNo, kPositions> claimed_;
+  std::size_t next_ = 1;
+};
+
+// The columns from Duplex to Power as written (",-,0.600000,Tone,..."). Records without
+// settings of their own share them by tones and band, so they are made once.
+class SettingColumns {
+ public:
+  const std::string& of(const ExchangedRecord& r, std::int64_t hz) {
+    if (!r.note.settings.empty()) return made_ = text(chirp_columns_of(r.tones, bases_.of(r.tones, hz), r.note.settings));
+    key_.assign(r.tones);
+    key_ += '|';
+    key_ += band_mode(hz);
+    auto found = shared_.find(key_);
+    if (found == shared_.end()) {
+      if (shared_.size() >= kMostShared) shared_.clear();
+      found = shared_.emplace(key_, text(bases_.of(r.tones, hz))).first;
+    }
+    return found->second;
+  }
+
+ private:
+  static constexpr std::size_t kMostShared = 4096;
+  // The values are the CSV's own words and numbers: none needs quotes.
+  static std::string text(const ChannelSettings& c) {
+    std::string out;
+    for (const ChirpColumn& col : kChirpSettingColumns) {
+      out += ',';
+      out += col.member == &ChannelSettings::offset ? mhz_text(*hz_of_decimal_mhz(c.offset)) : c.*col.member;
+    }
+    return out;
+  }
+  ChirpBaseColumns bases_;
+  std::unordered_map<std::string, std::string> shared_;
+  std::string key_, made_;
+};
+
+[[noreturn]] void bad_line(const ExchangeReader& in, int line, const std::string& what) {
+  rt::raise({.kind = rt::ErrorKind::Misc, .description = "line " + std::to_string(line) + ": " + what,
+             .operation = "IMPORT", .values = {in.path()}});
+}
+
+// A field that ran over line ends as one line: a table's field holds no line break.
+std::string on_one_line(std::string text) {
+  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, " ");
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  return text;
+}
+
+// A row's fields; a quoted field may run over line ends. False when one does not end.
+bool read_row(ExchangeReader& in, std::string& line, std::vector<std::string>& fields) {
+  bool ended = split_separated(line, ',', fields);
+  std::string more;
+  while (!ended && line.size() < kLongestExchangeLine && in.next(more)) {
+    line += "\n" + more;
+    ended = split_separated(line, ',', fields);
+  }
+  return ended;
 }
 
 }  // namespace
 
 void chirp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& csv, ExchangeWarnings& warnings) {
-  std::string out;
-  for (const char* column : kColumns) out += std::string(out.empty() ? "" : ",") + column;
-  out += "\r\n";
-  int row = 0;
-  for (const ExportedRecord& exported : records_to_export(area, warnings)) {
-    const ExchangedRecord& r = exported.fields;
-    ++row;
-    const ToneSetting tone = parse_tones(r.tones);
-    const bool ctcss = tone.kind == ToneSetting::Kind::Ctcss, dcs = tone.kind == ToneSetting::Kind::Dcs;
-    const std::array<std::string, 21> fields = {
-        is_number(r.position) ? r.position : std::to_string(row),
-        r.agency.substr(0, kChirpNameLength),
-        mhz_text(exported.mhz),
-        "",
-        "0.000000",
-        ctcss ? "TSQL" : dcs ? "DTCS" : "",
-        ctcss ? tone.value : "88.5",
-        ctcss ? tone.value : "88.5",
-        dcs ? tone.value : "023",
-        "NN",
-        dcs ? tone.value : "023",
-        "Tone->Tone",
-        "FM",
-        "5.00",
-        "",
-        "",
-        comment_of(r, tone.kind == ToneSetting::Kind::Other),
-        "", "", "", ""};
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      if (i > 0) out += ',';
-      out += quoted_field(rt::cp437::to_utf8(fields[i]), ',');
-    }
-    out += "\r\n";
-  }
-  write_exchange_file(fs, csv, out);
+  ExportSource source(area, fs, warnings);
+  SettingColumns settings;
+  Locations locations(source);
+  write_exchange_file(fs, csv, [&](ExchangeWriter& out) {
+    std::string line;
+    for (const char* column : kColumns) line += std::string(line.empty() ? "" : ",") + column;
+    out.add(line + "\r\n");
+    source.for_each([&](const ExportedRecord& exported) {
+      const ExchangedRecord& r = exported.fields;
+      line.clear();
+      std::string utf8;
+      auto field = [&](std::string_view text, bool first = false) {
+        if (!first) line += ',';
+        // Nearly every field is plain ASCII that needs no quotes: it goes as it is.
+        std::size_t plain = 0;
+        while (plain < text.size() && kPlainByte[static_cast<unsigned char>(text[plain])]) ++plain;
+        if (plain == text.size()) return line.append(text), void();
+        if (!needs_quotes(text, ',')) return append_utf8_of_cp437(line, text);
+        utf8.clear();
+        append_utf8_of_cp437(utf8, text);
+        line += quoted_field(utf8, ',');
+      };
+      field(std::to_string(locations.of(exported.rec, r.position)), true);
+      field(r.agency);
+      field(mhz_text(exported.hz));
+      line += settings.of(r, exported.hz);
+      field(comment_of(r, parse_tones(r.tones).kind == ToneSetting::Kind::Other));
+      line += ",,,,";
+      line += "\r\n";
+      out.add(line);
+    });
+  });
 }
 
-void chirp_import(rt::io::FileSystem& fs, const std::string& csv, const std::string& table,
+void chirp_import(rt::io::FileSystem& fs, const std::string& csv, const std::string& table, bool replace,
                   ExchangeWarnings& warnings) {
-  const std::vector<std::string> lines = read_exchange_lines(fs, csv);
-  auto fault = [&](std::size_t line, const std::string& what) {
-    rt::raise({.kind = rt::ErrorKind::Misc, .description = "line " + std::to_string(line) + ": " + what,
-               .operation = "IMPORT", .values = {csv}});
-  };
-  std::map<std::string, std::size_t> column;
-  std::size_t width = 0;
-  std::vector<ExchangedRecord> records;
-  std::vector<int> record_lines;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string& text = lines[i];
-    if (rt::trim_view(text).empty() || text.starts_with('#')) continue;
-    const std::optional<std::vector<std::string>> fields = split_separated(text, ',');
-    if (!fields) fault(i + 1, "a quoted field does not end");
-    if (width == 0) {
-      for (std::size_t c = 0; c < fields->size(); ++c) column[rt::alltrim((*fields)[c])] = c;
-      if (!column.count("Frequency")) fault(i + 1, "no Frequency column in the header");
-      width = fields->size();
-      continue;
-    }
-    if (fields->size() != width)
-      fault(i + 1, std::to_string(fields->size()) + " fields where the header has " + std::to_string(width));
-    const int line = int(i + 1);
-    auto get = [&](const char* name) {
+  ExchangeReader in(fs, csv);
+  NewFrequencyTable::build(fs, table, replace, warnings, [&](NewFrequencyTable& out) {
+    std::map<std::string, std::size_t> column;
+    std::size_t width = 0;
+    std::string line;
+    std::vector<std::string> fields;
+    // The row's place of each column read, found once from the header.
+    constexpr std::size_t kAbsent = std::size_t(-1);
+    std::size_t at_name = kAbsent, at_location = kAbsent, at_frequency = kAbsent, at_comment = kAbsent;
+    std::array<std::size_t, std::size(kChirpSettingColumns)> at_setting{};
+    ChirpBaseColumns bases;
+    // Rows repeat their values: each column's last one read is kept with what it gave.
+    std::array<std::pair<std::string, std::string>, std::size(kChirpSettingColumns)> last_read;
+    bool only_rtone = false, only_ctone = false;
+    auto place = [&](const char* name) {
       const auto c = column.find(name);
-      return c == column.end() ? std::string() : cp437_of_utf8(rt::trim_view((*fields)[c->second]), line, warnings);
+      return c == column.end() ? kAbsent : c->second;
     };
-    const std::optional<std::string> frequency = frequency_of_mhz(get("Frequency"));
-    if (!frequency) continue;
-    ExchangedRecord r;
-    r.frequency = *frequency;
-    r.agency = get("Name");
-    const std::string location = get("Location");
-    if (is_number(location) && location.size() <= 3) r.position = location;
-    read_comment(get("Comment"), r);
-    const std::string tone = get("Tone");
-    if (tone == "TSQL") r.tones = tones_text({ToneSetting::Kind::Ctcss, get("cToneFreq")});
-    else if (tone == "Tone") r.tones = tones_text({ToneSetting::Kind::Ctcss, get("rToneFreq")});
-    else if (tone == "DTCS") r.tones = tones_text({ToneSetting::Kind::Dcs, get("DtcsCode")});
-    records.push_back(std::move(r));
-    record_lines.push_back(line);
-  }
-  write_new_frequency_table(fs, table, records, record_lines, warnings);
+    while (in.next(line)) {
+      if (rt::trim_view(line).empty() || line.starts_with('#')) continue;
+      // A row is named by the line it starts on.
+      const int line_number = in.line_number();
+      auto bad = [&](const std::string& what) { bad_line(in, line_number, what); };
+      if (!read_row(in, line, fields)) bad("a quoted field does not end");
+      if (width == 0) {
+        for (std::size_t c = 0; c < fields.size(); ++c) column[rt::alltrim(fields[c])] = c;
+        if (!column.count("Frequency")) bad("no Frequency column in the header");
+        width = fields.size();
+        at_name = place("Name"), at_location = place("Location"), at_frequency = place("Frequency");
+        at_comment = place("Comment");
+        for (std::size_t k = 0; k < at_setting.size(); ++k) at_setting[k] = place(kChirpSettingColumns[k].name);
+        only_rtone = column.count("rToneFreq") && !column.count("cToneFreq");
+        only_ctone = column.count("cToneFreq") && !column.count("rToneFreq");
+        continue;
+      }
+      bool fits = fields.size() >= width;
+      for (std::size_t c = width; c < fields.size(); ++c) fits = fits && rt::trim_view(fields[c]).empty();
+      if (!fits) bad(std::to_string(fields.size()) + " fields where the header has " + std::to_string(width));
+      auto raw = [&](std::size_t at) { return at == kAbsent ? std::string_view() : rt::trim_view(fields[at]); };
+      auto text = [&](std::size_t at) { return on_one_line(cp437_of_utf8(raw(at), line_number, warnings)); };
+      const std::string_view frequency = raw(at_frequency);
+      if (frequency.empty()) continue;
+      const std::optional<std::int64_t> hz = hz_of_decimal_mhz(frequency);
+      if (!hz) bad("Frequency is no number of MHz: " + std::string(frequency));
+      if (*hz == 0) continue;
+
+      ExchangedRecord r;
+      r.frequency = frequency_text(*hz);
+      r.agency = text(at_name);
+      if (const std::optional<std::size_t> n = position_number(raw(at_location))) r.position = std::to_string(*n);
+      read_comment(text(at_comment), r);
+
+      ChannelSettings columns = bases.of("", *hz);
+      for (std::size_t k = 0; k < at_setting.size(); ++k) {
+        const ChirpColumn& col = kChirpSettingColumns[k];
+        const std::string_view given = raw(at_setting[k]);
+        auto& [text_read, value] = last_read[k];
+        if (text_read != given || value.empty()) {
+          const std::optional<std::string> read = chirp_value(col, given, *hz);
+          if (!read) bad(std::string(col.name) + " \"" + std::string(given) + "\" is no value the CSV takes");
+          text_read = given;
+          // "=" marks the column's default, so an empty value is read again.
+          value = read->empty() && col.member != &ChannelSettings::tone_mode &&
+                          col.member != &ChannelSettings::duplex && col.member != &ChannelSettings::skip
+                      ? "" : "=" + *read;
+        }
+        if (!value.empty()) columns.*col.member = std::string_view(value).substr(1);
+      }
+      // One tone column alone stands for both, as the CSV's reader takes it.
+      if (only_rtone) columns.ctone = columns.rtone;
+      if (only_ctone) columns.rtone = columns.ctone;
+      const std::string tones = tones_of_chirp(columns);
+      if (!tones.empty() || parse_tones(r.tones).kind != ToneSetting::Kind::Other) r.tones = tones;
+      r.note.settings = chirp_settings_kept(columns, bases.of(r.tones, *hz));
+      out.add(r, line_number);
+    }
+    if (width == 0) bad_line(in, in.line_number(), "no header line");
+  });
 }
 
 }  // namespace kelv::data

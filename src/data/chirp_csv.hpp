@@ -1,15 +1,16 @@
 #pragma once
 // The generic CSV of the common radio programming program: 21 columns with a header line,
 // one channel a row. How our fields map to its columns:
-//   Location   POSITION when it is a number, else the row number
-//   Name       the agency, cut to kChirpNameLength characters
+//   Location   POSITION when it is a number not given to an earlier row, else the next
+//              number from 1 that no row has
+//   Name       the agency, whole
 //   Frequency  FREQUENCY in MHz with six decimals
-//   Tone ...   TONES: a CTCSS tone gives "TSQL" with both tone frequencies, a DCS code
-//              "DTCS" with the code; any other text goes to Comment
+//   Duplex ... Power   chirp_channel.hpp: from TONES, the band and the record's settings
 //   Comment    "Callsign X; City X; County X; State X; Group X; Tones X; Note X" for
-//              the fields that are not empty (Note is DOORCOMM)
-//   Mode "FM", Duplex empty, Offset 0, TStep 5.00, the rest empty.
-// Reading takes the columns by their header names, in any order.
+//              the fields that are not empty (Tones only when they are no CTCSS tone or
+//              DCS code), the note's text bare when no field is there to label
+// Reading takes the columns by their header names, in any order; a comment made of those
+// labels gives the fields back, any other comment is the note's text.
 
 #include <string>
 
@@ -17,20 +18,18 @@
 
 namespace kelv::data {
 
-// Most radios show this many characters of a channel name, so the name stays the same
-// whichever radio the file goes to.
-inline constexpr std::size_t kChirpNameLength = 8;
-
 // Writes every record of the table in `area` that is not deleted and has a frequency,
-// in record order, to `csv` (replaced whole). A record without a usable frequency is left
-// out with a warning.
+// in record order, to `csv` ("-": standard output; a file is replaced once complete). A
+// record without a usable frequency is left out with a warning.
 void chirp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& csv, ExchangeWarnings& warnings);
 
-// A new frequency table at `table` from the CSV file `csv`: a UTF-8 byte-order mark and
-// lines starting with "#" are passed over; rows with an empty or zero frequency are
-// skipped. A row with another number of fields than the header, or a header without a
-// Frequency column, raises an error naming the line, and nothing is written.
-void chirp_import(rt::io::FileSystem& fs, const std::string& csv, const std::string& table,
+// A new frequency table at `table` from the CSV file `csv` ("-": standard input): a UTF-8
+// byte-order mark and lines starting with "#" are passed over; rows with an empty or zero
+// frequency are skipped (the CSV's empty channels). A row that cannot be read (another
+// number of fields than the header, a Frequency that is no number, a value the CSV does
+// not take), or a header without a Frequency column, raises an error naming the line, and
+// nothing is written. An existing `table` is replaced only when `replace`.
+void chirp_import(rt::io::FileSystem& fs, const std::string& csv, const std::string& table, bool replace,
                   ExchangeWarnings& warnings);
 
 }  // namespace kelv::data

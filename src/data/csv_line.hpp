@@ -9,11 +9,16 @@
 
 namespace kelv::data {
 
-// The fields of `line`, quotes removed; nothing when a quoted field does not end.
+// The fields of `line`, quotes removed, into `fields` (its strings reused); false when a
+// quoted field does not end.
+bool split_separated(std::string_view line, char separator, std::vector<std::string>& fields);
+// The same as a new list; nothing when a quoted field does not end.
 std::optional<std::vector<std::string>> split_separated(std::string_view line, char separator);
 
-// A field as written: in double quotes (inner quotes doubled) when it holds the separator,
-// a quote or a line end; as it stands otherwise.
+// Whether a field must be quoted: it holds the separator, a quote or a line end.
+bool needs_quotes(std::string_view text, char separator);
+// A field as written: in double quotes (inner quotes doubled) when it needs them; as it
+// stands otherwise.
 std::string quoted_field(std::string_view text, char separator);
 
 }  // namespace kelv::data

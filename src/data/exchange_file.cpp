@@ -1,64 +1,128 @@
 #include "data/exchange_file.hpp"
 
-#include <charconv>
-#include <cstdio>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "runtime/error/error.hpp"
 #include "runtime/io/replacing_write.hpp"
-#include "runtime/value/trim.hpp"
 
 namespace kelv::data {
 
-std::vector<std::string> read_exchange_lines(rt::io::FileSystem& fs, const std::string& path) {
+namespace {
+
+constexpr std::size_t kReadBlock = 256 * 1024;
+
+[[noreturn]] void stream_failed(const char* operation, const std::string& path) {
+  rt::raise({.kind = rt::ErrorKind::Misc, .description = std::strerror(errno), .operation = operation,
+             .values = {path}, .dos_error = rt::dos_error_from_errno(errno)});
+}
+
+}  // namespace
+
+void require_exchange_file(rt::io::FileSystem& fs, const std::string& path) {
   if (!fs.exists(path) || fs.is_directory(path))
-    rt::raise({.kind = rt::ErrorKind::Open, .description = "file not found", .operation = "OPEN",
-               .values = {path}, .dos_error = 2});
-  auto file = fs.open(path, rt::io::OpenMode::Read);
-  fs.admit_allocation(file->size());
-  std::string bytes(file->size(), '\0');
-  bytes.resize(file->read_at(0, bytes.data(), bytes.size()));
-  std::string_view text = bytes;
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
+    rt::raise({.kind = rt::ErrorKind::Open, .description = "file not found", .operation = "OPEN", .values = {path},
+               .dos_error = 2});
+}
+
+ExchangeReader::ExchangeReader(rt::io::FileSystem& fs, const std::string& path) : path_(path) {
+  if (!is_standard_stream(path)) {
+    require_exchange_file(fs, path);
+    file_ = fs.open(path, rt::io::OpenMode::Read);
   }
-  return lines;
+  buffer_.resize(kReadBlock);
 }
 
-void write_exchange_file(rt::io::FileSystem& fs, const std::string& path, std::string_view text) {
-  rt::io::write_replacing(fs, path, [&](rt::io::File& file) { file.write_at(0, text.data(), text.size()); });
+ExchangeReader::~ExchangeReader() = default;
+
+std::size_t ExchangeReader::read_more() {
+  if (ended_) return 0;
+  // Keep the unread part, then fill the rest of the buffer.
+  if (at_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + at_, end_ - at_);
+    end_ -= at_;
+    at_ = 0;
+  }
+  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+  std::size_t got = 0;
+  if (file_) {
+    got = file_->read_at(offset_, buffer_.data() + end_, buffer_.size() - end_);
+    offset_ += got;
+  } else {
+    for (;;) {
+      const ssize_t n = ::read(0, buffer_.data() + end_, buffer_.size() - end_);
+      if (n >= 0) {
+        got = std::size_t(n);
+        break;
+      }
+      if (errno != EINTR) stream_failed("READ", path_);
+    }
+  }
+  if (got == 0) ended_ = true;
+  end_ += got;
+  return got;
 }
 
-std::optional<double> mhz_of_frequency(std::string_view frequency) {
-  const std::string_view text = rt::trim_view(frequency);
-  double mhz = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), mhz);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !(mhz > 0)) return std::nullopt;
-  return mhz;
+bool ExchangeReader::next(std::string& line) {
+  std::size_t scanned = at_;
+  for (;;) {
+    const void* found = std::memchr(buffer_.data() + scanned, '\n', end_ - scanned);
+    std::size_t stop = found ? std::size_t(static_cast<const char*>(found) - buffer_.data()) : end_;
+    if (found || ended_) {
+      if (!found && at_ == end_) return false;
+      std::size_t next_at = found ? stop + 1 : stop;
+      if (stop > at_ && buffer_[stop - 1] == '\r') --stop;
+      line.assign(buffer_.data() + at_, stop - at_);
+      at_ = next_at;
+      if (++line_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+      if (line.size() > kLongestExchangeLine) break;
+      return true;
+    }
+    if (end_ - at_ > kLongestExchangeLine) {
+      ++line_;
+      break;
+    }
+    scanned = end_ - at_;
+    read_more();
+    scanned += at_;
+  }
+  rt::raise({.kind = rt::ErrorKind::Misc,
+             .description = "line " + std::to_string(line_) + ": longer than " +
+                            std::to_string(kLongestExchangeLine) + " bytes",
+             .operation = "IMPORT", .values = {path_}});
 }
 
-std::string mhz_text(double mhz) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6f", mhz);
-  return text;
+void ExchangeWriter::flush() {
+  if (!out_.empty()) sink_(out_);
+  out_.clear();
 }
 
-std::string frequency_text(double mhz) {
-  std::string out = mhz_text(mhz);
-  while (out.size() > out.find('.') + 4 && out.back() == '0') out.pop_back();
-  return out;
-}
-
-std::optional<std::string> frequency_of_mhz(std::string_view mhz) {
-  const std::optional<double> value = mhz_of_frequency(mhz);
-  if (!value) return std::nullopt;
-  return frequency_text(*value);
+void write_exchange_file(rt::io::FileSystem& fs, const std::string& path,
+                         const std::function<void(ExchangeWriter&)>& fill) {
+  if (is_standard_stream(path)) {
+    ExchangeWriter out([&](std::string_view text) {
+      while (!text.empty()) {
+        const ssize_t n = ::write(1, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) stream_failed("WRITE", path);
+        text.remove_prefix(std::size_t(n));
+      }
+    });
+    fill(out);
+    out.flush();
+    return;
+  }
+  rt::io::write_replacing(fs, path, [&](rt::io::File& file) {
+    std::uint64_t at = 0;
+    ExchangeWriter out([&](std::string_view text) {
+      file.write_at(at, text.data(), text.size());
+      at += text.size();
+    });
+    fill(out);
+    out.flush();
+  });
 }
 
 }  // namespace kelv::data

@@ -1,30 +1,73 @@
 #pragma once
-// Whole text files for the exchange formats: read at once, written whole or not at all.
+// The files of the exchange formats, streamed: read a line at a time, written through a
+// buffer, so memory stays flat however large the file. "-" names standard input or
+// output. A file is replaced only once it is complete.
 
+#include <functional>
+#include <memory>
 #include <string>
-#include <optional>
 #include <string_view>
-#include <vector>
 
 #include "runtime/io/file_system.hpp"
 
 namespace kelv::data {
 
-// The lines of the file at `path` (CR LF or LF ends), a UTF-8 byte-order mark removed.
-std::vector<std::string> read_exchange_lines(rt::io::FileSystem& fs, const std::string& path);
+// Longer lines are refused rather than held: no exchange format has lines near it.
+inline constexpr std::size_t kLongestExchangeLine = 1 << 20;
 
-// Writes `text` as the file at `path`, replacing it only once complete.
-void write_exchange_file(rt::io::FileSystem& fs, const std::string& path, std::string_view text);
+class ExchangeReader {
+ public:
+  // Opens the file at `path` ("-": standard input); a missing file is an open error.
+  ExchangeReader(rt::io::FileSystem& fs, const std::string& path);
+  ~ExchangeReader();
+  ExchangeReader(const ExchangeReader&) = delete;
+  ExchangeReader& operator=(const ExchangeReader&) = delete;
 
-// A number of MHz with six decimals ("154.190000").
-std::string mhz_text(double mhz);
-// A number of MHz as a frequency field's text, with at least three decimals ("154.190",
-// "462.5625").
-std::string frequency_text(double mhz);
-// MHz text ("154.19", "154.190000") as a frequency field's text; nothing when it is no
-// positive number.
-std::optional<std::string> frequency_of_mhz(std::string_view mhz);
-// The frequency field's text as a number of MHz; nothing when it is none.
-std::optional<double> mhz_of_frequency(std::string_view frequency);
+  // The next line without its end (CR LF or LF), a UTF-8 byte-order mark removed from
+  // the first; false at the end of the file. A line longer than kLongestExchangeLine
+  // raises an error naming it.
+  bool next(std::string& line);
+  // The number of the line next() gave last, from 1.
+  int line_number() const { return line_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::size_t read_more();
+
+  std::string path_;
+  std::unique_ptr<rt::io::File> file_;  // none for standard input
+  std::uint64_t offset_ = 0;
+  std::string buffer_;
+  std::size_t at_ = 0, end_ = 0;
+  bool ended_ = false;
+  int line_ = 0;
+};
+
+class ExchangeWriter {
+ public:
+  using Sink = std::function<void(std::string_view)>;
+  explicit ExchangeWriter(Sink sink) : sink_(std::move(sink)) {}
+  void add(std::string_view text) {
+    out_ += text;
+    if (out_.size() >= kFlushAt) flush();
+  }
+  void flush();
+
+ private:
+  static constexpr std::size_t kFlushAt = 256 * 1024;
+  Sink sink_;
+  std::string out_;
+};
+
+// Lets `fill` write the file at `path` ("-": standard output). A file is replaced only
+// once `fill` returned; when it raises, the old file stays.
+void write_exchange_file(rt::io::FileSystem& fs, const std::string& path,
+                         const std::function<void(ExchangeWriter&)>& fill);
+
+// Refuses a `path` that names no file to read (an open error, as for any file).
+void require_exchange_file(rt::io::FileSystem& fs, const std::string& path);
+
+// Whether `path` names standard input or output.
+inline bool is_standard_stream(std::string_view path) { return path == "-"; }
 
 }  // namespace kelv::data

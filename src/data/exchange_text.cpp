@@ -25,12 +25,41 @@ std::pair<char32_t, std::size_t> decode(std::string_view text, std::size_t i) {
 
 }  // namespace
 
+std::string utf8_of_cp437(std::string_view cp437) {
+  std::string out;
+  append_utf8_of_cp437(out, cp437);
+  return out;
+}
+
+void append_utf8_of_cp437(std::string& out, std::string_view cp437) {
+  for (std::size_t i = 0; i < cp437.size();) {
+    std::size_t end = i;
+    while (end < cp437.size() && static_cast<unsigned char>(cp437[end]) >= 0x80) ++end;
+    if (end > i) {
+      out += rt::cp437::to_utf8(cp437.substr(i, end - i));
+      i = end;
+    } else {
+      // Plain ASCII, the same in both, in one append.
+      while (end < cp437.size() && static_cast<unsigned char>(cp437[end]) < 0x80) ++end;
+      out.append(cp437.data() + i, end - i);
+      i = end;
+    }
+  }
+}
+
 std::string cp437_of_utf8(std::string_view utf8, int line, ExchangeWarnings& warnings) {
+  return cp437_of_utf8(utf8, "line " + std::to_string(line), warnings);
+}
+
+std::string cp437_of_utf8(std::string_view utf8, std::string_view where, ExchangeWarnings& warnings) {
+  bool ascii = true;
+  for (const char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return std::string(utf8);
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
     const auto [cp, n] = decode(utf8, i);
     if (n == 0) {
-      warnings.push_back("line " + std::to_string(line) + ": bytes that are not UTF-8, written as ?");
+      warnings.add(std::string(where) + ": bytes that are not UTF-8, written as ?");
       out += '?';
       ++i;
       continue;
@@ -43,7 +72,8 @@ std::string cp437_of_utf8(std::string_view utf8, int line, ExchangeWarnings& war
     } else {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", unsigned(cp));
-      warnings.push_back("line " + std::to_string(line) + ": " + code + " has no code page 437 form, written as ?");
+      warnings.add(std::string(where) + ": " + code + " (" + std::string(utf8.substr(i - n, n)) +
+                   ") has no code page 437 form, written as ?");
       out += '?';
     }
   }

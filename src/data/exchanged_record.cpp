@@ -1,10 +1,17 @@
 #include "data/exchanged_record.hpp"
 
-#include "data/exchange_file.hpp"
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "data/exchange_frequency.hpp"
 #include "data/frequency_layout.hpp"
 #include "data/frequency_table.hpp"
 #include "runtime/error/error.hpp"
+#include "runtime/fs/dos_name.hpp"
 #include "runtime/io/replacing_write.hpp"
+#include "data/exchange_text.hpp"
+#include "runtime/table/field_value.hpp"
 #include "runtime/value/trim.hpp"
 
 namespace kelv::data {
@@ -21,55 +28,256 @@ constexpr Slot kSlots[] = {
     {"CALLSIGN", &ExchangedRecord::callsign}, {"CITY", &ExchangedRecord::city},
     {"COUNTY", &ExchangedRecord::county},     {"STATE", &ExchangedRecord::state},
     {"GROUP", &ExchangedRecord::group},       {"POSITION", &ExchangedRecord::position},
-    {"TONES", &ExchangedRecord::tones},       {"DOORCOMM", &ExchangedRecord::comment},
+    {"TONES", &ExchangedRecord::tones},
 };
+constexpr std::size_t kSlotCount = std::size(kSlots);
+// Field positions after the slots.
+constexpr std::size_t kDoorComm = kSlotCount, kComments = kSlotCount + 1, kVersion = kSlotCount + 2;
 
-}  // namespace
+// A comment file longer than this is read only so far, as the comment screen does.
+constexpr std::size_t kLongestComment = 65500;
+constexpr std::size_t kSecondsPerDay = 24 * 60 * 60;
 
-ExchangedRecord exchanged_record(const rt::WorkArea& area) {
-  ExchangedRecord r;
-  for (const Slot& s : kSlots) r.*s.member = rt::alltrim(area.raw(frequency_field(area, s.field)));
-  return r;
-}
-
-std::vector<ExportedRecord> records_to_export(rt::WorkArea& area, ExchangeWarnings& warnings) {
-  std::vector<ExportedRecord> out;
-  for (rt::RecNo rec = 1; rec <= area.reccount(); ++rec) {
-    area.go_to(rec);
-    if (area.deleted()) continue;
-    ExchangedRecord r = exchanged_record(area);
-    const std::optional<double> mhz = mhz_of_frequency(r.frequency);
-    if (mhz) out.push_back({rec, std::move(r), *mhz});
-    else if (!r.agency.empty() || !r.frequency.empty())
-      warnings.push_back("record " + std::to_string(rec) + ": no frequency in MHz, left out: " + r.frequency);
-  }
+std::vector<rt::Field> exchange_fields(const rt::WorkArea& area) {
+  std::vector<rt::Field> out;
+  for (const Slot& s : kSlots) out.push_back(area.field(frequency_field(area, s.field)));
+  for (const char* name : {"DOORCOMM", "COMMENTS", "VERSION"}) out.push_back(area.field(frequency_field(area, name)));
   return out;
 }
 
-void write_new_frequency_table(rt::io::FileSystem& fs, const std::string& path,
-                               const std::vector<ExchangedRecord>& records, const std::vector<int>& lines,
-                               ExchangeWarnings& warnings) {
-  if (fs.exists(path))
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string in_folder(const std::string& folder, std::string_view name) {
+  return folder + (folder.ends_with('/') ? "" : "/") + std::string(name);
+}
+
+std::string_view field_bytes(std::string_view record, const rt::Field& f) { return record.substr(f.offset, f.width); }
+
+// A field's text without its blanks. Fields are mostly padding: the blanks at the end go
+// eight at a time.
+std::string_view trimmed(std::string_view field) {
+  static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::size_t end = field.size();
+  while (end >= 8 && std::memcmp(field.data() + end - 8, kBlanks, 8) == 0) end -= 8;
+  while (end > 0 && field[end - 1] == ' ') --end;
+  std::size_t begin = 0;
+  while (begin < end && field[begin] == ' ') ++begin;
+  return field.substr(begin, end - begin);
+}
+
+// A comment as one line: the comment screen's line breaks (hard and soft) become blanks.
+std::string one_line(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n' || c == '\x8D') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+      while (i + 1 < text.size() && (text[i + 1] == '\n' || text[i + 1] == '\r')) ++i;
+    } else {
+      out += c;
+    }
+  }
+  return rt::alltrim(out);
+}
+
+int second_of_day_now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+}  // namespace
+
+void ExchangeWarnings::add(std::string warning) {
+  if (tell_) tell_(warning);
+  else kept_.push_back(std::move(warning));
+}
+
+ExportSource::ExportSource(rt::WorkArea& area, rt::io::FileSystem& fs, ExchangeWarnings& warnings)
+    : area_(area), fs_(fs), warnings_(warnings), folder_(folder_of(area.table().path())),
+      fields_(exchange_fields(area)) {}
+
+std::string ExportSource::comment_file_text(std::string_view name) {
+  // A name, never a path: a table from elsewhere must not make an export read any file.
+  if (name.find_first_of("/\\:") != std::string_view::npos || name.starts_with('.')) return {};
+  for (const std::string& candidate : {std::string(name), rt::dos_upper(name)}) {
+    const std::string path = in_folder(folder_, candidate);
+    if (!fs_.exists(path) || fs_.is_directory(path)) continue;
+    auto file = fs_.open(path, rt::io::OpenMode::Read);
+    std::string text(std::min<std::uint64_t>(file->size(), kLongestComment), '\0');
+    text.resize(file->read_at(0, text.data(), text.size()));
+    if (text.ends_with('\x1A')) text.pop_back();
+    return one_line(text);
+  }
+  return {};
+}
+
+std::optional<ExportedRecord> ExportSource::record(rt::RecNo rec, bool warn) {
+  ExportedRecord out;
+  if (!read(rec, out, warn)) return std::nullopt;
+  return out;
+}
+
+bool ExportSource::read(rt::RecNo rec, ExportedRecord& out, bool warn) {
+  const std::string_view bytes = area_.table().record(rec);
+  if (bytes[0] == '*') return false;
+  out.rec = rec;
+  ExchangedRecord& r = out.fields;
+  for (std::size_t i = 0; i < kSlotCount; ++i) r.*kSlots[i].member = trimmed(field_bytes(bytes, fields_[i]));
+  const std::string comments(trimmed(field_bytes(bytes, fields_[kComments])));
+  const std::string_view doorcomm = trimmed(field_bytes(bytes, fields_[kDoorComm]));
+  // Most notes hold no settings: no need to take them apart.
+  if (doorcomm.starts_with('[')) {
+    r.note = split_note(doorcomm);
+  } else {
+    if (!r.note.settings.empty()) r.note.settings = {};
+    r.note.text = doorcomm;
+  }
+  if (!comments.empty()) {
+    Note in_file = split_note(comment_file_text(comments));
+    if (r.note.settings.empty()) r.note.settings = std::move(in_file.settings);
+    if (!in_file.text.empty()) r.note.text += (r.note.text.empty() ? "" : " ") + in_file.text;
+  }
+  const std::optional<std::int64_t> hz = hz_of_mhz_text(r.frequency);
+  if (!hz) {
+    if (warn && (!r.agency.empty() || !r.frequency.empty()))
+      warnings_.add("record " + std::to_string(rec) +
+                    ": no frequency in MHz, left out: " + utf8_of_cp437(r.frequency));
+    return false;
+  }
+  out.hz = *hz;
+  return true;
+}
+
+void ExportSource::for_each(const std::function<void(const ExportedRecord&)>& each) {
+  const rt::RecNo count = area_.table().record_count();
+  ExportedRecord r;
+  for (rt::RecNo rec = 1; rec <= count; ++rec)
+    if (read(rec, r)) each(r);
+}
+
+void ExportSource::for_each_position(const std::function<void(rt::RecNo, std::string_view)>& each) {
+  const rt::RecNo count = area_.table().record_count();
+  const rt::Field& frequency = fields_[1];
+  const rt::Field& position = fields_[7];
+  for (rt::RecNo rec = 1; rec <= count; ++rec) {
+    const std::string_view bytes = area_.table().record(rec);
+    const std::string_view at = rt::trim_view(field_bytes(bytes, position));
+    // Most records have no position: the rest of the record is not looked at.
+    if (at.empty() || bytes[0] == '*' || !hz_of_mhz_text(field_bytes(bytes, frequency))) continue;
+    each(rec, at);
+  }
+}
+
+void ExportSource::for_each_tags(
+    const std::function<void(rt::RecNo, const std::string&, const std::vector<std::string>&)>& each) {
+  const rt::RecNo count = area_.table().record_count();
+  const std::vector<std::string> none;
+  std::string group;
+  ExportedRecord whole;
+  for (rt::RecNo rec = 1; rec <= count; ++rec) {
+    const std::string_view bytes = area_.table().record(rec);
+    if (bytes[0] == '*' || !hz_of_mhz_text(field_bytes(bytes, fields_[1]))) continue;
+    const bool settings = trimmed(field_bytes(bytes, fields_[kDoorComm])).starts_with('[') ||
+                          !trimmed(field_bytes(bytes, fields_[kComments])).empty();
+    if (settings) {
+      if (read(rec, whole, false)) each(rec, whole.fields.group, whole.fields.note.settings.tags);
+      continue;
+    }
+    group = trimmed(field_bytes(bytes, fields_[6]));
+    each(rec, group, none);
+  }
+}
+
+NewFrequencyTable::NewFrequencyTable(rt::io::FileSystem& fs, const std::string& path, rt::WorkArea& area,
+                                     ExchangeWarnings& warnings, std::vector<std::string>& comment_files)
+    : fs_(fs), folder_(folder_of(path)), area_(area), warnings_(warnings), fields_(exchange_fields(area)),
+      blank_(area.table().blank_record()), comment_files_(comment_files) {
+  const std::size_t slash = path.find_last_of('/');
+  name_prefix_ = rt::dos_upper(std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 2));
+  rt::store_field_text(fields_[kVersion], kCurrentVersion, blank_.data());
+}
+
+void NewFrequencyTable::build(rt::io::FileSystem& fs, const std::string& path, bool replace,
+                              ExchangeWarnings& warnings, const std::function<void(NewFrequencyTable&)>& fill) {
+  if (!replace && fs.exists(path))
     rt::raise({.kind = rt::ErrorKind::Open, .description = "a file of that name exists", .operation = "CREATE",
                .values = {path}, .dos_error = 80});
-  rt::io::build_replacing(fs, path, [&](const std::string& building) {
-    rt::WorkArea area('D');
-    area.create(fs, building, frequency_fields());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      area.append_blank();
-      for (const Slot& s : kSlots) {
-        const std::size_t f = frequency_field(area, s.field);
-        const std::string& text = records[i].*s.member;
-        if (text.size() > area.field(f).width)
-          warnings.push_back("line " + std::to_string(lines.at(i)) + ": " + s.field + " cut to " +
-                             std::to_string(area.field(f).width) + " characters: " + text);
-        area.replace(f, text);
-      }
-    }
-    add_placeholder_if_empty(area);
-    stamp_version(area);
-    area.close();
-  });
+  std::vector<std::string> comment_files;
+  try {
+    rt::io::build_replacing(fs, path, [&](const std::string& building) {
+      rt::WorkArea area('D');
+      area.create(fs, building, frequency_fields());
+      NewFrequencyTable table(fs, path, area, warnings, comment_files);
+      fill(table);
+      table.flush();
+      add_placeholder_if_empty(area);
+      area.close();
+    });
+  } catch (...) {
+    for (const std::string& made : comment_files)
+      if (fs.exists(made)) fs.remove(made);
+    throw;
+  }
+}
+
+std::string NewFrequencyTable::new_comment_file(const std::string& text) {
+  if (!names_read_) {
+    for (const rt::io::DirEntry& e : fs_.list(folder_)) taken_names_.push_back(rt::dos_upper(e.name));
+    std::sort(taken_names_.begin(), taken_names_.end());
+    names_read_ = true;
+    second_ = second_of_day_now();
+  }
+  // The comment screen's names: two letters of the table's name, the time as hhmmss; a
+  // name taken gives way to the next second's.
+  for (std::size_t tries = 0; tries < kSecondsPerDay; ++tries, second_ = (second_ + 1) % int(kSecondsPerDay)) {
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d%02d%02d", second_ / 3600, second_ / 60 % 60, second_ % 60);
+    const std::string name = name_prefix_ + time + ".CMT";
+    const auto at = std::lower_bound(taken_names_.begin(), taken_names_.end(), name);
+    if (at != taken_names_.end() && *at == name) continue;
+    taken_names_.insert(at, name);
+    const std::string path = in_folder(folder_, name);
+    comment_files_.push_back(path);
+    rt::io::write_all_replacing(fs_, path, text + "\x1A");
+    return name;
+  }
+  rt::raise({.kind = rt::ErrorKind::Misc, .description = "no comment file name is free", .operation = "IMPORT",
+             .values = {folder_}});
+}
+
+void NewFrequencyTable::add(const ExchangedRecord& r, std::string_view where) {
+  batch_.append(blank_);
+  char* record = batch_.data() + batch_.size() - blank_.size();
+  auto store = [&](std::size_t i, const std::string& text) {
+    const rt::Field& f = fields_[i];
+    if (text.size() > f.width)
+      warnings_.add(std::string(where) + ": " + f.name + " cut to " + std::to_string(f.width) +
+                    " characters: " + utf8_of_cp437(text));
+    rt::store_field_text(f, text, record);
+  };
+  for (std::size_t i = 0; i < kSlotCount; ++i) store(i, r.*kSlots[i].member);
+  const std::string whole = note_text(r.note);
+  const std::size_t room = fields_[kDoorComm].width;
+  if (whole.size() <= room) {
+    store(kDoorComm, whole);
+  } else {
+    const std::string settings = settings_text(r.note.settings);
+    const bool apart = settings.size() <= room;
+    if (apart) store(kDoorComm, settings);
+    const std::string name = new_comment_file(apart ? note_text({{}, r.note.text}) : whole);
+    store(kComments, name);
+  }
+  if (batch_.size() >= 256 * 1024) flush();
+}
+
+void NewFrequencyTable::flush() {
+  if (!batch_.empty()) area_.append_records(batch_);
+  batch_.clear();
 }
 
 }  // namespace kelv::data

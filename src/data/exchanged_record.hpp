@@ -1,41 +1,113 @@
 #pragma once
 // A frequency record as the exchange formats carry it (trimmed texts, code page 437),
-// read from and written into a frequency table; and the warnings an exchange collects
-// for the user ("line 12: ...").
+// read from a frequency table one at a time and written into a new one; and the
+// warnings an exchange tells the user ("line 12: ...").
+//
+// What the other programs know beyond our fields (channel_settings.hpp) and their
+// comment travel as the record's note. A new table keeps the note in DOORCOMM when it
+// fits there; otherwise its settings stay in DOORCOMM and its text goes whole into a
+// new comment file beside the table (named as the comment screen names them), or, when
+// even the settings do not fit, the whole note does.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "data/channel_settings.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/table/work_area.hpp"
 
 namespace kelv::data {
 
 struct ExchangedRecord {
-  std::string agency, frequency, callsign, city, county, state, group, position, tones, comment;
+  std::string agency, frequency, callsign, city, county, state, group, position, tones;
+  Note note;
 };
 
-using ExchangeWarnings = std::vector<std::string>;
+// Warnings as they arise: told at once (kelvtool's stderr) or kept (tests). Texts are
+// UTF-8.
+class ExchangeWarnings {
+ public:
+  using Tell = std::function<void(const std::string&)>;
+  ExchangeWarnings() = default;
+  explicit ExchangeWarnings(Tell tell) : tell_(std::move(tell)) {}
+  void add(std::string warning);
+  std::size_t size() const { return kept_.size(); }
+  const std::string& operator[](std::size_t i) const { return kept_[i]; }
 
-// The current record of a frequency table, trimmed.
-ExchangedRecord exchanged_record(const rt::WorkArea& area);
+ private:
+  Tell tell_;
+  std::vector<std::string> kept_;
+};
 
 struct ExportedRecord {
   rt::RecNo rec;
   ExchangedRecord fields;
-  double mhz;
+  std::int64_t hz;
 };
-// The records an export writes, in record order: those not deleted whose frequency is a
-// number of MHz. Another record with a frequency or an agency is left out with a warning.
-std::vector<ExportedRecord> records_to_export(rt::WorkArea& area, ExchangeWarnings& warnings);
 
-// Writes a new frequency table at `path` holding `records` (VERSION "3.50"; the
-// placeholder when there are none), through the one replacing write, so a failure leaves
-// nothing at `path`. A text longer than its field is cut, with a warning naming
-// `lines[i]` (the source line of record i). Refuses a `path` that exists (an open error),
-// so no table of the user's is replaced.
-void write_new_frequency_table(rt::io::FileSystem& fs, const std::string& path,
-                               const std::vector<ExchangedRecord>& records, const std::vector<int>& lines,
-                               ExchangeWarnings& warnings);
+// Reads records of the table in `area` for an export.
+class ExportSource {
+ public:
+  ExportSource(rt::WorkArea& area, rt::io::FileSystem& fs, ExchangeWarnings& warnings);
+  // The records an export writes, in record order: those not deleted whose frequency is
+  // a number of MHz. Another record with a frequency or an agency is left out with a
+  // warning.
+  void for_each(const std::function<void(const ExportedRecord&)>& each);
+  // Record `rec` when an export writes it, for exports in another order or a pass that
+  // looks ahead (`warn` false: nothing told).
+  std::optional<ExportedRecord> record(rt::RecNo rec, bool warn = true);
+  // The same into `out`, whose strings are reused; false when the export leaves it out.
+  bool read(rt::RecNo rec, ExportedRecord& out, bool warn = true);
+  // POSITION of each record an export writes that has one, in record order, at little
+  // cost: no comment file read, nothing warned.
+  void for_each_position(const std::function<void(rt::RecNo, std::string_view position)>& each);
+  // GROUP and the further tags of the settings of each record an export writes, in
+  // record order, nothing warned; the rest of a record is read only when it has settings.
+  void for_each_tags(const std::function<void(rt::RecNo, const std::string& group,
+                                              const std::vector<std::string>& tags)>& each);
+  rt::WorkArea& area() { return area_; }
+
+ private:
+  std::string comment_file_text(std::string_view name);
+
+  rt::WorkArea& area_;
+  rt::io::FileSystem& fs_;
+  ExchangeWarnings& warnings_;
+  std::string folder_;
+  std::vector<rt::Field> fields_;
+};
+
+// Builds a new frequency table at `path` (VERSION "3.50"; the placeholder when no record
+// comes) from the records `fill` adds, through the one replacing write, so a failure
+// leaves the old file or none. Refuses a `path` that exists unless `replace`. A text
+// longer than its field is cut, with a warning naming the record's source line. A
+// failure removes the comment files made.
+class NewFrequencyTable {
+ public:
+  static void build(rt::io::FileSystem& fs, const std::string& path, bool replace, ExchangeWarnings& warnings,
+                    const std::function<void(NewFrequencyTable&)>& fill);
+  // `where` names the record's source in warnings ("line 12", "bookmark 3").
+  void add(const ExchangedRecord& record, std::string_view where);
+  void add(const ExchangedRecord& record, int line) { add(record, "line " + std::to_string(line)); }
+
+ private:
+  NewFrequencyTable(rt::io::FileSystem& fs, const std::string& path, rt::WorkArea& area, ExchangeWarnings& warnings,
+                    std::vector<std::string>& comment_files);
+  void flush();
+  std::string new_comment_file(const std::string& text);
+
+  rt::io::FileSystem& fs_;
+  std::string folder_, name_prefix_;
+  rt::WorkArea& area_;
+  ExchangeWarnings& warnings_;
+  std::vector<rt::Field> fields_;
+  std::string blank_, batch_;
+  std::vector<std::string>& comment_files_;  // made so far
+  std::vector<std::string> taken_names_;     // upper case, sorted; read when first needed
+  bool names_read_ = false;
+  int second_ = -1;  // of the day, for the next comment file name
+};
 
 }  // namespace kelv::data

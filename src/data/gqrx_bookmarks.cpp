@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <set>
 
-#include "data/csv_line.hpp"
 #include "data/exchange_file.hpp"
+#include "data/exchange_frequency.hpp"
 #include "data/exchange_text.hpp"
+#include "data/radio_modes.hpp"
+#include "data/receiver_mode.hpp"
 #include "runtime/error/error.hpp"
-#include "runtime/screen/cp437.hpp"
 #include "runtime/value/trim.hpp"
 
 namespace kelv::data {
@@ -15,7 +18,7 @@ namespace kelv::data {
 namespace {
 
 constexpr const char* kUntagged = "Untagged";
-// Tag colours in turn, light enough for the program's dark list.
+// Tag colours in turn, light enough for the receiver's dark list.
 constexpr const char* kColours[] = {"#c0c0c0", "#ff8080", "#80ff80", "#8080ff", "#ffff80",
                                     "#ff80ff", "#80ffff", "#ffc080", "#c080ff", "#80c0ff"};
 
@@ -24,86 +27,142 @@ std::string padded(std::string text, std::size_t width) {
   return text;
 }
 
-std::string right_aligned(const std::string& text, std::size_t width) {
-  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+void append_padded(std::string& out, std::string_view text, std::size_t width) {
+  out += text;
+  if (text.size() < width) out.append(width - text.size(), ' ');
 }
 
-// A name or group as a field: UTF-8, with the field separator replaced.
-std::string field_text(const std::string& text, rt::RecNo rec, ExchangeWarnings& warnings) {
-  std::string out = rt::cp437::to_utf8(text);
-  if (out.find(';') != std::string::npos) {
-    std::replace(out.begin(), out.end(), ';', ',');
-    warnings.push_back("record " + std::to_string(rec) + ": \";\" written as \",\" in " + text);
-  }
+void append_right_aligned(std::string& out, std::string_view text, std::size_t width) {
+  if (text.size() < width) out.append(width - text.size(), ' ');
+  out += text;
+}
+
+// A text as a field: UTF-8, with the characters that would split it replaced.
+std::string field_text(const std::string& text, std::string_view splitting, char instead, rt::RecNo rec,
+                       ExchangeWarnings* warnings) {
+  std::string out = utf8_of_cp437(text);
+  if (out.find_first_of(splitting) == std::string::npos) return out;
+  bool replaced = false;
+  for (char& c : out)
+    for (const char s : splitting)
+      if (c == s) c = instead, replaced = true;
+  if (replaced && warnings)
+    warnings->add("record " + std::to_string(rec) + ": \"" + std::string(splitting) + "\" written as \"" + instead +
+                  "\" in " + utf8_of_cp437(text));
   return out;
 }
 
-struct Bookmark {
-  long long hz;
-  rt::RecNo rec;
-  std::string name, tag;
-};
+std::vector<std::string> tags_of(rt::RecNo rec, const std::string& group, const std::vector<std::string>& more,
+                                 ExchangeWarnings* warnings) {
+  std::vector<std::string> tags;
+  if (!group.empty()) tags.push_back(field_text(group, ",;", '/', rec, warnings));
+  for (const std::string& tag : more) tags.push_back(field_text(tag, ",;", '/', rec, warnings));
+  if (tags.empty()) tags.push_back(kUntagged);
+  return tags;
+}
+
+[[noreturn]] void bad_line(const ExchangeReader& in, const std::string& what) {
+  rt::raise({.kind = rt::ErrorKind::Misc, .description = "line " + std::to_string(in.line_number()) + ": " + what,
+             .operation = "IMPORT", .values = {in.path()}});
+}
+
+std::vector<std::string_view> split(std::string_view line, char separator) {
+  std::vector<std::string_view> out;
+  for (;;) {
+    const std::size_t at = line.find(separator);
+    out.push_back(rt::trim_view(line.substr(0, at)));
+    if (at == std::string_view::npos) return out;
+    line.remove_prefix(at + 1);
+  }
+}
 
 }  // namespace
 
 void gqrx_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& file, ExchangeWarnings& warnings) {
-  std::vector<Bookmark> marks;
-  std::vector<std::string> tags;  // in the order first met
-  for (const ExportedRecord& exported : records_to_export(area, warnings)) {
-    const ExchangedRecord& r = exported.fields;
-    const rt::RecNo rec = exported.rec;
-    const std::string tag = r.group.empty() ? kUntagged : field_text(r.group, rec, warnings);
-    if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
-    marks.push_back({std::llround(exported.mhz * 1e6), rec, field_text(r.agency, rec, warnings), tag});
-  }
-  std::stable_sort(marks.begin(), marks.end(), [](const Bookmark& a, const Bookmark& b) { return a.hz < b.hz; });
-  std::sort(tags.begin(), tags.end());
-
-  std::string out = padded("# Tag name", 20) + ";  color\n";
-  for (std::size_t i = 0; i < tags.size(); ++i)
-    out += padded(tags[i], 20) + "; " + kColours[i % std::size(kColours)] + "\n";
-  out += "\n# Frequency ;  Name                     ; Modulation          ;  Bandwidth; Tags\n";
-  for (const Bookmark& m : marks)
-    out += right_aligned(std::to_string(m.hz), 12) + "; " + padded(m.name, 25) + "; " + padded("Narrow FM", 20) +
-           "; " + right_aligned("10000", 10) + "; " + m.tag + "\n";
-  write_exchange_file(fs, file, out);
+  ExportSource source(area, fs, warnings);
+  // The tags first: the receiver wants each one named in the tag section.
+  std::set<std::string> used;
+  std::string last_group;  // records of one group often come together
+  source.for_each_tags([&](rt::RecNo rec, const std::string& group, const std::vector<std::string>& tags) {
+    if (group == last_group && !group.empty() && tags.empty()) return;
+    last_group = group;
+    for (std::string& tag : tags_of(rec, group, tags, nullptr)) used.insert(std::move(tag));
+  });
+  write_exchange_file(fs, file, [&](ExchangeWriter& out) {
+    out.add(padded("# Tag name", 20) + ";  color\n");
+    std::size_t colour = 0;
+    for (const std::string& tag : used) out.add(padded(tag, 20) + "; " + kColours[colour++ % std::size(kColours)] + "\n");
+    out.add("\n# Frequency ;  Name                     ; Modulation          ;  Bandwidth; Tags\n");
+    std::string line;
+    source.for_each([&](const ExportedRecord& e) {
+      const ChannelSettings& s = e.fields.note.settings;
+      const std::string modulation =
+          s.modulation.empty() ? gqrx_modulation(mode_of(s, e.hz)) : utf8_of_cp437(s.modulation);
+      const double bandwidth = bandwidth_of(s, double(gqrx_bandwidth(modulation)));
+      line.clear();
+      append_right_aligned(line, std::to_string(e.hz), 12);
+      line += "; ";
+      append_padded(line, field_text(e.fields.agency, ";", ',', e.rec, &warnings), 25);
+      line += "; ";
+      append_padded(line, modulation, 20);
+      line += "; ";
+      append_right_aligned(line, std::to_string(std::llround(bandwidth)), 10);
+      line += "; ";
+      if (e.fields.group.empty() && s.tags.empty()) {
+        line += kUntagged;
+      } else {
+        bool first = true;
+        for (const std::string& tag : tags_of(e.rec, e.fields.group, s.tags, &warnings)) {
+          if (!first) line += ',';
+          line += tag;
+          first = false;
+        }
+      }
+      line += '\n';
+      out.add(line);
+    });
+  });
 }
 
-void gqrx_import(rt::io::FileSystem& fs, const std::string& file, const std::string& table,
+void gqrx_import(rt::io::FileSystem& fs, const std::string& file, const std::string& table, bool replace,
                  ExchangeWarnings& warnings) {
-  const std::vector<std::string> lines = read_exchange_lines(fs, file);
-  std::vector<ExchangedRecord> records;
-  std::vector<int> record_lines;
-  // The bookmarks follow their heading line; without one, the first blank line.
-  std::size_t i = 0;
-  while (i < lines.size() && !rt::trim_view(lines[i]).starts_with("# Frequency")) ++i;
-  if (i == lines.size()) {
-    i = 0;
-    while (i < lines.size() && !rt::trim_view(lines[i]).empty()) ++i;
-  }
-  for (; i < lines.size(); ++i) {
-    const std::string& text = lines[i];
-    if (rt::trim_view(text).empty() || rt::trim_view(text).starts_with('#')) continue;
-    const int line = int(i + 1);
-    const std::optional<std::vector<std::string>> fields = split_separated(text, ';');
-    if (!fields || fields->size() != 5)
-      rt::raise({.kind = rt::ErrorKind::Misc,
-                 .description = "line " + std::to_string(line) + ": " +
-                                std::to_string(fields ? fields->size() : 0) + " fields where a bookmark has 5",
-                 .operation = "IMPORT", .values = {file}});
-    const std::string hz = rt::alltrim((*fields)[0]);
-    const std::optional<double> value = mhz_of_frequency(hz);
-    if (!value) continue;
-    ExchangedRecord r;
-    r.frequency = frequency_text(*value / 1e6);
-    r.agency = cp437_of_utf8(rt::trim_view((*fields)[1]), line, warnings);
-    std::string tag = rt::alltrim((*fields)[4]);
-    tag = rt::alltrim(std::string_view(tag).substr(0, tag.find(',')));
-    if (tag != kUntagged) r.group = cp437_of_utf8(tag, line, warnings);
-    records.push_back(std::move(r));
-    record_lines.push_back(line);
-  }
-  write_new_frequency_table(fs, table, records, record_lines, warnings);
+  ExchangeReader in(fs, file);
+  NewFrequencyTable::build(fs, table, replace, warnings, [&](NewFrequencyTable& out) {
+    std::string line;
+    // The tag section ends at the first blank line.
+    while (in.next(line) && !rt::trim_view(line).empty()) {
+    }
+    while (in.next(line)) {
+      const std::string_view text = rt::trim_view(line);
+      if (text.empty() || text.starts_with('#')) continue;
+      const std::vector<std::string_view> fields = split(text, ';');
+      if (fields.size() != 5) bad_line(in, std::to_string(fields.size()) + " fields where a bookmark has 5");
+      const std::optional<std::int64_t> hz = hz_of_hz_text(fields[0]);
+      if (!hz) bad_line(in, "frequency is no number of Hz: " + std::string(fields[0]));
+      const std::optional<std::int64_t> bandwidth = fields[3].empty() ? std::optional<std::int64_t>(0)
+                                                                        : hz_of_hz_text(fields[3]);
+      if (!bandwidth && fields[3] != "0") bad_line(in, "bandwidth is no number of Hz: " + std::string(fields[3]));
+      const int line_number = in.line_number();
+      ExchangedRecord r;
+      r.frequency = frequency_text(*hz);
+      r.agency = cp437_of_utf8(fields[1], line_number, warnings);
+      const std::string modulation(fields[2]);
+      ChannelSettings& s = r.note.settings;
+      const std::string mode = mode_of_gqrx(modulation);
+      if (!mode.empty() && mode != band_mode(*hz)) s.mode = mode;
+      if (gqrx_modulation(mode_of(s, *hz)) != modulation) s.modulation = cp437_of_utf8(modulation, line_number, warnings);
+      const std::int64_t width = bandwidth.value_or(0);
+      if (width != gqrx_bandwidth(modulation)) s.bandwidth = std::to_string(width);
+      std::vector<std::string> tags;
+      for (const std::string_view tag : split(fields[4], ','))
+        tags.push_back(tag.empty() ? kUntagged : cp437_of_utf8(tag, line_number, warnings));
+      if (!(tags.size() == 1 && tags[0] == kUntagged)) {
+        r.group = tags[0];
+        s.tags.assign(tags.begin() + 1, tags.end());
+      }
+      out.add(r, line_number);
+    }
+  });
 }
 
 }  // namespace kelv::data

@@ -1,13 +1,15 @@
 #pragma once
 // The bookmark file of the common software-defined receiver program: a tag section (one
-// tag per group, each with a colour), a blank line, then one line per channel:
-// frequency in Hz; name; modulation; bandwidth; tags. How our fields map:
+// line "tag; colour" per tag used) up to the first blank line, then one line per channel:
+// frequency in Hz; name; modulation; bandwidth; tags (separated by ","). The receiver
+// splits its lines on ";" without quotes and sorts the bookmarks by frequency itself.
+// How our fields map:
 //   frequency  FREQUENCY in MHz, as whole Hz
-//   name       the agency
-//   modulation "Narrow FM", bandwidth 10000
-//   tags       the group ("Untagged" for a record without one)
-// Fields are separated by ";", so a ";" in a name or group is written as ",", with a
-// warning.
+//   name       the agency ("; " in it written as ", ", with a warning)
+//   modulation the settings' modulation, else the one for the record's mode
+//   bandwidth  the settings' bandwidth, else the modulation's usual one
+//   tags       the group and the settings' further tags ("Untagged" for none; a "," or
+//              ";" in them written as "/", with a warning)
 
 #include <string>
 
@@ -15,14 +17,17 @@
 
 namespace kelv::data {
 
-// Writes the records of `area` that are not deleted and have a frequency, sorted by
-// frequency (equal ones in record order), to `file` (replaced whole).
+// Writes the records of `area` that are not deleted and have a frequency, in record
+// order, to `file` ("-": standard output; a file is replaced once complete).
 void gqrx_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& file, ExchangeWarnings& warnings);
 
-// A new frequency table at `table` from the bookmark file `file`: the tag section is
-// passed over, the first tag of a line other than "Untagged" becomes its group. A line
-// with another number of fields raises an error naming it, and nothing is written.
-void gqrx_import(rt::io::FileSystem& fs, const std::string& file, const std::string& table,
+// A new frequency table at `table` from the bookmark file `file` ("-": standard input):
+// the tag section is passed over; the first tag of a line becomes its group (none for
+// "Untagged" alone), the others, the modulation and the bandwidth the record's settings
+// where the record would not give them by itself. A bookmark line that is not five
+// fields, or whose frequency or bandwidth is no number, raises an error naming it, and
+// nothing is written. An existing `table` is replaced only when `replace`.
+void gqrx_import(rt::io::FileSystem& fs, const std::string& file, const std::string& table, bool replace,
                  ExchangeWarnings& warnings);
 
 }  // namespace kelv::data

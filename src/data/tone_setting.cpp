@@ -24,11 +24,12 @@ std::string_view without_prefix(std::string_view s, std::string_view prefix) {
   return rt::trim_view(s.substr(prefix.size()));
 }
 
-// A CTCSS tone: a number of Hz within the tones radios use, one decimal.
+// A CTCSS tone: a number of Hz within the tones radios take (above 50, below 300), one
+// decimal.
 std::optional<std::string> ctcss(std::string_view s) {
   double hz = 0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), hz);
-  if (ec != std::errc() || end != s.data() + s.size() || hz < 60.0 || hz > 260.0) return std::nullopt;
+  if (ec != std::errc() || end != s.data() + s.size() || hz <= 50.0 || hz >= 300.0) return std::nullopt;
   char text[16];
   std::snprintf(text, sizeof text, "%.1f", hz);
   return std::string(text);

@@ -1,7 +1,9 @@
 #pragma once
-// kelvtool's commands for the exchange formats of other radio programs:
-//   chirp-export TABLE FILE.csv    chirp-import FILE.csv TABLE
-//   gqrx-export TABLE FILE.csv     gqrx-import FILE.csv TABLE
+// kelvtool's commands for the exchange formats of other radio programs ("-" as FILE is
+// standard output or input):
+//   chirp-export TABLE FILE.csv    chirp-import [--force] FILE.csv TABLE
+//   gqrx-export TABLE FILE.csv     gqrx-import [--force] FILE.csv TABLE
+//   sdrpp-export TABLE FILE.json   sdrpp-import [--force] FILE.json TABLE
 
 #include <optional>
 #include <string>
@@ -9,8 +11,8 @@
 
 namespace kelv::tool {
 
-// The exit status of the exchange command `args` names (warnings go to stderr), or
-// nothing when args name none. Errors propagate as rt::Error.
+// The exit status of the exchange command `args` names (warnings go to stderr as they
+// arise), or nothing when args name none. Errors propagate as rt::Error.
 std::optional<int> run_exchange_command(const std::vector<std::string>& args);
 
 }  // namespace kelv::tool

@@ -15,6 +15,7 @@
 
 #include "data/frequency_layout.hpp"
 #include "exchange_commands.hpp"
+#include "spooled_stream.hpp"
 #include "data/frequency_table.hpp"
 #include "data/leftovers.hpp"
 #include "runtime/error/error.hpp"
@@ -48,17 +49,20 @@ constexpr Command kCommands[] = {
     {"query", "TABLE FILTER", "records for which FILTER is true, in order 1"},
     {"check", "TABLE", "exit 0 when the six indexes exist and fit"},
     {"chirp-export", "TABLE FILE.csv", "records to a radio programming CSV"},
-    {"chirp-import", "FILE.csv TABLE", "a new table from a radio programming CSV"},
+    {"chirp-import", "[--force] FILE.csv TABLE", "a new table from a radio programming CSV"},
     {"gqrx-export", "TABLE FILE.csv", "records to receiver bookmarks"},
-    {"gqrx-import", "FILE.csv TABLE", "a new table from receiver bookmarks"},
+    {"gqrx-import", "[--force] FILE.csv TABLE", "a new table from receiver bookmarks"},
+    {"sdrpp-export", "TABLE FILE.json", "records to JSON receiver bookmarks"},
+    {"sdrpp-import", "[--force] FILE.json TABLE", "a new table from JSON receiver bookmarks"},
     {"help", "", "this list"},
 };
 
 void print_usage(std::FILE* out) {
-  std::fputs("usage: kelvtool COMMAND ARGUMENTS (--force replaces an existing TABLE)\n", out);
+  std::fputs("usage: kelvtool COMMAND ARGUMENTS (--force replaces an existing TABLE; \"-\" as a file\n"
+             "       is standard input or output)\n", out);
   for (const Command& c : kCommands) {
     const std::string call = std::string(c.name) + (*c.arguments ? " " : "") + c.arguments;
-    std::fprintf(out, "  %-28s %s\n", call.c_str(), c.does);
+    std::fprintf(out, "  %-39s %s\n", call.c_str(), c.does);
   }
 }
 
@@ -112,8 +116,15 @@ class Progress {
 
 // The new table is built under a temporary name and takes the old one's place only when
 // complete, so an interrupted import leaves the old table as it was.
-void import_text(const std::string& text, const std::string& table, bool force) {
+void import_text(const std::string& given, const std::string& table, bool force) {
   rt::io::FileSystem& fs = rt::io::host_file_system();
+  // Standard input is read twice (for its line ends, then its lines): through a file.
+  std::optional<tool::SpooledStream> input;
+  if (given == "-") {
+    if (fs.kind(table) != rt::io::FileKind::Missing && !force) throw Refusal(table + " exists (--force replaces it)");
+    input.emplace().take_standard_input();
+  }
+  const std::string& text = input ? input->path() : given;
   // Refuse before the new table replaces anything.
   if (fs.kind(text) == rt::io::FileKind::Missing) throw Refusal("no such file: " + text);
   if (fs.same_file(text, table)) throw Refusal("the text file and the table are one file: " + text);
@@ -135,13 +146,18 @@ void import_text(const std::string& text, const std::string& table, bool force) 
   });
 }
 
-void export_text(const std::string& table, const std::string& text) {
+void export_text(const std::string& table, const std::string& given) {
   rt::io::FileSystem& fs = rt::io::host_file_system();
   rt::WorkArea area('D');
   open_table(area, table, false);
   Progress progress("export");
   std::vector<rt::RecNo> cannot_carry;
+  // Standard output is no file to replace: the text goes through one.
+  std::optional<tool::SpooledStream> output;
+  if (given == "-") output.emplace();
+  const std::string& text = output ? output->path() : given;
   rt::copy_to_delimited(area, data::sequential_fields(area), fs, text, progress.callback(), &cannot_carry);
+  if (output) output->give_standard_output();
   if (cannot_carry.empty()) return;
   // The format has no way to write a double quote, a carriage return or byte 26 inside a
   // field: such records would not come back whole from the text file.

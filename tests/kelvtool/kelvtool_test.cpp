@@ -360,6 +360,53 @@ TEST_F(Kelvtool, ATextFileWithoutCarriageReturnsEndsItsLinesAtLineFeeds) {
   EXPECT_EQ(seen, "A1/B2//C3/");
 }
 
+// The exchange formats with "-": each export piped into its import keeps the records.
+TEST_F(Kelvtool, EveryExportAndImportTakesStandardStreams) {
+  make_table("T.MDF", {{"Fire", "154.430", false}, {"Police", "155.010", false}, {"Gone", "155.5", true}});
+  const std::string tool = std::string(KELV_PROGRAM_DIR) + "/kelvtool";
+  for (const char* format : {"chirp", "gqrx", "sdrpp", ""}) {
+    const std::string name = format;
+    const std::string writer = name.empty() ? "export" : name + "-export";
+    const std::string reader = name.empty() ? "import" : name + "-import";
+    std::filesystem::remove(dir.file("NEW.MDF"));
+    ASSERT_EQ(run(writer + " T.MDF - 2>/dev/null | " + tool + " " + reader + " - NEW.MDF"), 0) << name << ": " << err;
+    ASSERT_EQ(run("query NEW.MDF 'agency_nam = \"Fire\" .and. frequency = \"154.430\"'"), 0) << name << err;
+    EXPECT_EQ(out, "1\n") << name;
+    ASSERT_EQ(run("query NEW.MDF 'agency_nam = \"Police\"'"), 0) << name << err;
+    EXPECT_EQ(out, "2\n") << name;
+  }
+}
+
+TEST_F(Kelvtool, EveryImportRefusesAnExistingTableUnlessForced) {
+  make_table("T.MDF", kIndexedRows);
+  const std::string old_table = bytes_of(dir.file("T.MDF"));
+  write("IN.CSV", "Location,Name,Frequency\r\n1,A,146.520\r\n");
+  write("IN.BOOK", "\n146520000; A; Narrow FM; 10000; Untagged\n");
+  write("IN.JSON", "{\"bookmarks\": {\"A\": {\"frequency\": 146520000, \"bandwidth\": 12500, \"mode\": 0}}}");
+  for (const std::string& args : {"chirp-import IN.CSV", "gqrx-import IN.BOOK", "sdrpp-import IN.JSON"}) {
+    EXPECT_EQ(run(args + " T.MDF"), 1) << args;
+    EXPECT_EQ(err, "kelvtool: T.MDF exists (--force replaces it)\n") << args;
+    EXPECT_EQ(bytes_of(dir.file("T.MDF")), old_table) << args;
+    const std::string command = args.substr(0, args.find(' '));
+    ASSERT_EQ(run(command + " --force" + args.substr(args.find(' ')) + " T.MDF"), 0) << args << ": " << err;
+    ASSERT_EQ(run("info T.MDF"), 0);
+    EXPECT_NE(out.find("records 1\n"), std::string::npos) << args << ": " << out;
+    make_table("T.MDF", kIndexedRows);
+  }
+}
+
+TEST_F(Kelvtool, ExchangeWarningsReachTheTerminalAsUtf8) {
+  write("PL.CSV", "Location,Name,Frequency,Comment\r\n1,Gda\xC5\x84sk,145.500,Wywo\xC5\x82\x61nie\r\n");
+  ASSERT_EQ(run("chirp-import PL.CSV PL.MDF"), 0) << err;
+  EXPECT_EQ(err,
+            "kelvtool: line 2: U+0144 (\xC5\x84) has no code page 437 form, written as ?\n"
+            "kelvtool: line 2: U+0142 (\xC5\x82) has no code page 437 form, written as ?\n");
+  make_table("E.MDF", {{"Caf\x82; Bar", "146.520", false}});
+  ASSERT_EQ(run("gqrx-export E.MDF -"), 0) << err;
+  EXPECT_EQ(err, "kelvtool: record 1: \";\" written as \",\" in Caf\xC3\xA9; Bar\n");
+  EXPECT_NE(out.find("Caf\xC3\xA9, Bar"), std::string::npos) << out;
+}
+
 TEST_F(Kelvtool, MessagesNameWhatIsWrongInTheUsersTerms) {
   ASSERT_EQ(run("info NOPE.MDF"), 1);
   EXPECT_EQ(err, "kelvtool: no such table: NOPE.MDF\n");

@@ -1,0 +1,66 @@
+#include "data/exchange_frequency.hpp"
+
+#include <cstdio>
+
+#include "runtime/value/trim.hpp"
+
+namespace kelv::data {
+
+namespace {
+
+bool digits(std::string_view s) { return s.find_first_not_of("0123456789") == std::string_view::npos; }
+
+}  // namespace
+
+std::optional<std::int64_t> hz_of_decimal_mhz(std::string_view mhz) {
+  const std::string_view text = rt::trim_view(mhz);
+  const std::size_t dot = text.find('.');
+  const std::string_view whole = text.substr(0, dot);
+  const std::string_view part = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+  if (whole.size() + part.size() == 0 || whole.size() > 7 || !digits(whole) || !digits(part)) return std::nullopt;
+  std::int64_t hz = 0;
+  for (const char c : whole) hz = hz * 10 + (c - '0');
+  // Hz from the whole MHz and the first six decimals; a seventh decimal rounds.
+  hz *= 1000000;
+  std::int64_t scale = 100000;
+  for (std::size_t i = 0; i < part.size() && i < 6; ++i, scale /= 10) hz += (part[i] - '0') * scale;
+  if (part.size() > 6 && part[6] >= '5') ++hz;
+  return hz;
+}
+
+std::optional<std::int64_t> hz_of_mhz_text(std::string_view mhz) {
+  const std::optional<std::int64_t> hz = hz_of_decimal_mhz(mhz);
+  if (!hz || *hz <= 0) return std::nullopt;
+  return hz;
+}
+
+std::optional<std::int64_t> hz_of_hz_text(std::string_view hz) {
+  const std::string_view text = rt::trim_view(hz);
+  if (text.empty() || text.size() > 13 || !digits(text)) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char c : text) value = value * 10 + (c - '0');
+  if (value <= 0) return std::nullopt;
+  return value;
+}
+
+std::string mhz_text(std::int64_t hz) {
+  std::string out = std::to_string(hz / 1000000) + ".000000";
+  for (std::int64_t part = hz % 1000000, at = std::int64_t(out.size()) - 1; part > 0; part /= 10, --at)
+    out[std::size_t(at)] = char('0' + part % 10);
+  return out;
+}
+
+std::string frequency_text(std::int64_t hz) {
+  std::string out = mhz_text(hz);
+  while (out.size() > out.find('.') + 4 && out.back() == '0') out.pop_back();
+  return out;
+}
+
+std::string short_mhz_text(std::int64_t hz) {
+  std::string out = mhz_text(hz);
+  while (out.back() == '0') out.pop_back();
+  if (out.back() == '.') out.pop_back();
+  return out;
+}
+
+}  // namespace kelv::data

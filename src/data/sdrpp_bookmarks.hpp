@@ -1,0 +1,30 @@
+#pragma once
+// The JSON bookmark file of the common SDR program's frequency manager:
+//   {"bookmarks": {NAME: {"frequency": Hz, "bandwidth": Hz, "mode": N}, ...}}
+// with N 0 NFM, 1 WFM, 2 AM, 3 DSB, 4 USB, 5 CW, 6 LSB, 7 RAW. How our fields map:
+//   NAME       the agency; names are the keys, so equal names are numbered
+//              (unique_names.hpp), the bookmarks going out in agency order
+//   frequency  FREQUENCY in Hz
+//   mode       the settings' mode number, else the one for the record's mode
+//   bandwidth  the settings' bandwidth, else the mode's usual one
+
+#include <string>
+
+#include "data/exchanged_record.hpp"
+
+namespace kelv::data {
+
+// Writes the records of `area` that are not deleted and have a frequency to `file`
+// ("-": standard output; a file is replaced once complete), in the order of the table's
+// first index (agency, then frequency), built first when it does not fit the table.
+void sdrpp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& file, ExchangeWarnings& warnings);
+
+// A new frequency table at `table` from the bookmark file `file` ("-": standard input),
+// one record per bookmark in the file's order; the mode and bandwidth become the
+// record's settings where the record would not give them by itself. A file that is no
+// JSON, or a bookmark without a frequency of Hz, raises an error, and nothing is written.
+// An existing `table` is replaced only when `replace`.
+void sdrpp_import(rt::io::FileSystem& fs, const std::string& file, const std::string& table, bool replace,
+                  ExchangeWarnings& warnings);
+
+}  // namespace kelv::data

@@ -1,0 +1,25 @@
+#pragma once
+// Names made unique for a file whose names are its keys, given the names in ascending
+// byte order (equal names side by side): the first of equal names stays as it is, the
+// next ones get " (2)", " (3)" ... as the JSON bookmarks' program numbers its own; an
+// empty name becomes "(1)", "(2)" ... A name that equals one made so (a later "Fire (2)"
+// beside two "Fire") gets " (1)" itself. Holds only the names whose numbering a later
+// name can still meet, so memory stays small however many names come.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace kelv::data {
+
+class UniqueNames {
+ public:
+  std::string next(const std::string& name);
+
+ private:
+  std::map<std::string, int> numbered_;  // name: the highest number given to it
+  std::string run_;                      // the name met last
+  int in_run_ = 0;                       // how often in a row
+};
+
+}  // namespace kelv::data
