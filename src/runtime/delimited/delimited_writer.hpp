@@ -16,7 +16,9 @@ namespace kelv::rt {
 class DelimitedWriter {
  public:
   // Writes into file from offset 0; the file should be empty.
-  explicit DelimitedWriter(io::File& file) : file_(file) {}
+  explicit DelimitedWriter(io::File& file) : file_(&file) {}
+  // Appends to `text` instead, for lines formatted apart and written later in order.
+  explicit DelimitedWriter(std::string& text) : text_(&text) {}
   DelimitedWriter(const DelimitedWriter&) = delete;
   DelimitedWriter& operator=(const DelimitedWriter&) = delete;
 
@@ -25,6 +27,8 @@ class DelimitedWriter {
   void add_bare(std::string_view text);
   // Ends the current line with CR LF.
   void end_line();
+  // Adds whole lines formatted elsewhere, as they are.
+  void add_lines(std::string_view lines);
   // Writes what is buffered; must be called once all lines are added (it may raise).
   void finish();
 
@@ -32,7 +36,8 @@ class DelimitedWriter {
   // Space for n more bytes at the end of the buffer, flushing it first when full.
   char* room(std::size_t n);
 
-  io::File& file_;
+  io::File* file_ = nullptr;
+  std::string* text_ = nullptr;
   std::vector<char> buffer_ = std::vector<char>(1 << 20);
   std::size_t used_ = 0;
   std::uint64_t written_ = 0;

@@ -62,6 +62,10 @@ class TableFile {
   // Changes whenever the bytes behind views from record() may have moved; a holder of
   // such a view asks again when it differs.
   std::uint64_t window_generation() const { return window_generation_; }
+  // Records first to first + n - 1 as stored into `into`, not through the window: several
+  // threads may read at once while nothing writes the table. Raises a Database error when
+  // the file is shorter than its header says.
+  void read_records(RecNo first, RecNo n, std::string& into);
   // A record of blanks, not deleted.
   std::string blank_record() const;
 

@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "runtime/delimited/delimited_reader.hpp"
 #include "runtime/delimited/delimited_writer.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/io/replacing_write.hpp"
 #include "runtime/table/field_value.hpp"
+#include "runtime/table/parallel_pass.hpp"
 
 namespace kelv::rt {
 namespace {
 
 constexpr std::uint64_t kProgressEvery = 65536;
 constexpr std::size_t kBatchBytes = 256 * 1024;
+constexpr RecNo kRecordsPerRange = 16384;  // a range's text, some 2 MB, stays small
 
 void check_fields(const WorkArea& area, const std::vector<std::size_t>& fields, const char* operation) {
   for (std::size_t i : fields)
@@ -48,6 +51,71 @@ bool carries(std::string_view text) {
   return true;
 }
 
+// Adds the chosen fields of `record` as one line; false when a quoted field holds a byte
+// the format cannot carry. memo(k) gives the text of chosen memo field k.
+bool add_line(DelimitedWriter& out, const std::vector<Field>& chosen, std::string_view record,
+              const std::function<std::string(std::size_t k)>& memo) {
+  // Nearly every record holds none of the bytes at all: one look at it settles it.
+  const bool clean = carries(record);
+  bool carried = true;
+  for (std::size_t k = 0; k < chosen.size(); ++k) {
+    const Field& f = chosen[k];
+    const std::string_view bytes = record.substr(f.offset, f.width);
+    switch (f.type) {
+      case FieldType::Numeric:
+      case FieldType::Float: out.add_bare(bytes); break;
+      case FieldType::Logical: out.add_bare(logical_value(bytes) ? "T" : "F"); break;
+      case FieldType::Memo: {
+        const std::string text = memo(k);
+        carried = carried && carries(text);
+        out.add_text(text);
+        break;
+      }
+      default:
+        carried = carried && (clean || carries(bytes));
+        out.add_text(bytes);
+        break;
+    }
+  }
+  out.end_line();
+  return carried;
+}
+
+// Every record of the table in file order, no memo field among the chosen: a round of
+// records at a time is shared among the cores, each formatting its range into text of
+// its own; the texts then go out in record order, so the file and its writes are the
+// same however many threads there were. Returns the number of lines.
+std::uint64_t copy_in_ranges(TableFile& table, const std::vector<Field>& chosen, DelimitedWriter& out,
+                             const TransferProgress& progress, std::vector<RecNo>* cannot_carry) {
+  const RecNo records = table.record_count();
+  const std::size_t parts = pass_parts(records);
+  const RecNo per_round = static_cast<RecNo>(std::min<std::uint64_t>(parts * kRecordsPerRange, records));
+  std::vector<std::string> texts(parts);
+  std::vector<std::unique_ptr<DelimitedWriter>> writers;
+  for (std::string& t : texts) writers.push_back(std::make_unique<DelimitedWriter>(t));
+  std::vector<std::vector<RecNo>> uncarried(parts);
+  std::uint64_t told = 0;
+  for (RecNo done = 0; done < records;) {
+    const RecNo n = std::min<RecNo>(per_round, records - done);
+    std::vector<RecordRange> ranges = split_records(n, parts);
+    for (RecordRange& r : ranges) r.first += done;
+    for (std::string& t : texts) t.clear();
+    parallel_pass(table, ranges, [&](std::size_t part, const RecordChunk& chunk) {
+      for (RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec)
+        if (!add_line(*writers[part], chosen, chunk.record(rec), {}) && cannot_carry) uncarried[part].push_back(rec);
+    });
+    for (std::size_t p = 0; p < ranges.size(); ++p) {
+      writers[p]->finish();
+      out.add_lines(texts[p]);
+      if (cannot_carry) cannot_carry->insert(cannot_carry->end(), uncarried[p].begin(), uncarried[p].end());
+      uncarried[p].clear();
+    }
+    done += n;
+    for (; progress && told + kProgressEvery <= done; told += kProgressEvery) progress(told + kProgressEvery);
+  }
+  return records;
+}
+
 }  // namespace
 
 std::uint64_t copy_to_delimited(WorkArea& area, const std::vector<std::size_t>& fields,
@@ -57,36 +125,22 @@ std::uint64_t copy_to_delimited(WorkArea& area, const std::vector<std::size_t>& 
   refuse_same_file(fs, area, path, "COPY");
   std::vector<Field> chosen;
   for (std::size_t i : fields) chosen.push_back(area.field(i));
+  const bool reads_memo =
+      std::any_of(chosen.begin(), chosen.end(), [](const Field& f) { return f.type == FieldType::Memo; });
   std::uint64_t lines = 0;
   io::write_replacing(fs, path, [&](io::File& file) {
     DelimitedWriter out(file);
-    for (area.go_top(); !area.eof(); area.skip(1)) {
-      const std::string_view record = area.record();
-      // Nearly every record holds none of the bytes at all: one look at it settles it.
-      const bool clean = carries(record);
-      bool carried = true;
-      for (std::size_t k = 0; k < chosen.size(); ++k) {
-        const Field& f = chosen[k];
-        const std::string_view bytes = record.substr(f.offset, f.width);
-        switch (f.type) {
-          case FieldType::Numeric:
-          case FieldType::Float: out.add_bare(bytes); break;
-          case FieldType::Logical: out.add_bare(logical_value(bytes) ? "T" : "F"); break;
-          case FieldType::Memo: {
-            const std::string text = area.text(fields[k]);
-            carried = carried && carries(text);
-            out.add_text(text);
-            break;
-          }
-          default:
-            carried = carried && (clean || carries(bytes));
-            out.add_text(bytes);
-            break;
-        }
+    if (area.controlling() == 0 && !area.has_filter() && !reads_memo) {
+      // Every record in file order: formatted in ranges at once, written in order.
+      lines = copy_in_ranges(area.table(), chosen, out, progress, cannot_carry);
+      area.go_bottom();
+      if (!area.eof()) area.skip(1);
+    } else {
+      for (area.go_top(); !area.eof(); area.skip(1)) {
+        const bool carried = add_line(out, chosen, area.record(), [&](std::size_t k) { return area.text(fields[k]); });
+        if (!carried && cannot_carry) cannot_carry->push_back(area.recno());
+        if (++lines % kProgressEvery == 0 && progress) progress(lines);
       }
-      if (!carried && cannot_carry) cannot_carry->push_back(area.recno());
-      out.end_line();
-      if (++lines % kProgressEvery == 0 && progress) progress(lines);
     }
     out.finish();
   });
