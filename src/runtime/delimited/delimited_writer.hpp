@@ -16,9 +16,9 @@ namespace kelv::rt {
 class DelimitedWriter {
  public:
   // Writes into file from offset 0; the file should be empty.
-  explicit DelimitedWriter(io::File& file) : file_(&file) {}
+  explicit DelimitedWriter(io::File& file) : file_(&file), buffer_(1 << 20) {}
   // Appends to `text` instead, for lines formatted apart and written later in order.
-  explicit DelimitedWriter(std::string& text) : text_(&text) {}
+  explicit DelimitedWriter(std::string& text) : text_(&text), buffer_(64 * 1024) {}
   DelimitedWriter(const DelimitedWriter&) = delete;
   DelimitedWriter& operator=(const DelimitedWriter&) = delete;
 
@@ -38,7 +38,7 @@ class DelimitedWriter {
 
   io::File* file_ = nullptr;
   std::string* text_ = nullptr;
-  std::vector<char> buffer_ = std::vector<char>(1 << 20);
+  std::vector<char> buffer_;
   std::size_t used_ = 0;
   std::uint64_t written_ = 0;
   bool line_started_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <memory>
 
 #include "runtime/delimited/delimited_reader.hpp"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr std::uint64_t kProgressEvery = 65536;
 constexpr std::size_t kBatchBytes = 256 * 1024;
-constexpr RecNo kRecordsPerRange = 16384;  // a range's text, some 2 MB, stays small
+constexpr RecNo kRecordsPerRange = 8192;  // a range's text, some 1 MB, stays small
 
 void check_fields(const WorkArea& area, const std::vector<std::size_t>& fields, const char* operation) {
   for (std::size_t i : fields)
@@ -81,37 +82,66 @@ bool add_line(DelimitedWriter& out, const std::vector<Field>& chosen, std::strin
   return carried;
 }
 
+// The lines of one round of records, a text per range.
+struct RoundText {
+  explicit RoundText(std::size_t parts) : texts(parts), uncarried(parts) {
+    for (std::string& t : texts) writers.push_back(std::make_unique<DelimitedWriter>(t));
+  }
+  std::vector<std::string> texts;
+  std::vector<std::unique_ptr<DelimitedWriter>> writers;
+  std::vector<std::vector<RecNo>> uncarried;  // records whose bytes the text cannot carry
+  std::size_t ranges = 0;
+};
+
+// Formats records first to first + n - 1 into `round`, shared among its writers.
+void format_round(TableFile& table, const std::vector<Field>& chosen, RecNo first, RecNo n, RoundText& round,
+                  bool note_uncarried) {
+  std::vector<RecordRange> ranges = split_records(n, round.texts.size());
+  for (RecordRange& r : ranges) r.first += first - 1;
+  for (std::size_t p = 0; p < round.texts.size(); ++p) {
+    round.texts[p].clear();
+    round.uncarried[p].clear();
+  }
+  parallel_pass(table, ranges, [&](std::size_t part, const RecordChunk& chunk) {
+    for (RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec)
+      if (!add_line(*round.writers[part], chosen, chunk.record(rec), {}) && note_uncarried)
+        round.uncarried[part].push_back(rec);
+  });
+  for (std::size_t p = 0; p < ranges.size(); ++p) round.writers[p]->finish();
+  round.ranges = ranges.size();
+}
+
 // Every record of the table in file order, no memo field among the chosen: a round of
 // records at a time is shared among the cores, each formatting its range into text of
-// its own; the texts then go out in record order, so the file and its writes are the
-// same however many threads there were. Returns the number of lines.
+// its own, while the round before goes out in record order. The file and its writes are
+// the same however many threads there were. Returns the number of lines.
 std::uint64_t copy_in_ranges(TableFile& table, const std::vector<Field>& chosen, DelimitedWriter& out,
                              const TransferProgress& progress, std::vector<RecNo>* cannot_carry) {
   const RecNo records = table.record_count();
   const std::size_t parts = pass_parts(records);
   const RecNo per_round = static_cast<RecNo>(std::min<std::uint64_t>(parts * kRecordsPerRange, records));
-  std::vector<std::string> texts(parts);
-  std::vector<std::unique_ptr<DelimitedWriter>> writers;
-  for (std::string& t : texts) writers.push_back(std::make_unique<DelimitedWriter>(t));
-  std::vector<std::vector<RecNo>> uncarried(parts);
+  RoundText rounds[2] = {RoundText(parts), RoundText(parts)};
   std::uint64_t told = 0;
-  for (RecNo done = 0; done < records;) {
-    const RecNo n = std::min<RecNo>(per_round, records - done);
-    std::vector<RecordRange> ranges = split_records(n, parts);
-    for (RecordRange& r : ranges) r.first += done;
-    for (std::string& t : texts) t.clear();
-    parallel_pass(table, ranges, [&](std::size_t part, const RecordChunk& chunk) {
-      for (RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec)
-        if (!add_line(*writers[part], chosen, chunk.record(rec), {}) && cannot_carry) uncarried[part].push_back(rec);
-    });
-    for (std::size_t p = 0; p < ranges.size(); ++p) {
-      writers[p]->finish();
-      out.add_lines(texts[p]);
-      if (cannot_carry) cannot_carry->insert(cannot_carry->end(), uncarried[p].begin(), uncarried[p].end());
-      uncarried[p].clear();
+  RecNo done = 0;
+  RecNo n = std::min<RecNo>(per_round, records);
+  if (n > 0) format_round(table, chosen, 1, n, rounds[0], cannot_carry != nullptr);
+  for (int slot = 0; n > 0; slot ^= 1) {
+    const RecNo next_first = done + n + 1;
+    const RecNo next_n = std::min<RecNo>(per_round, records - (done + n));
+    std::future<void> next;
+    if (next_n > 0)
+      next = std::async(std::launch::async, [&, slot, next_first, next_n] {
+        format_round(table, chosen, next_first, next_n, rounds[slot ^ 1], cannot_carry != nullptr);
+      });
+    RoundText& round = rounds[slot];
+    for (std::size_t p = 0; p < round.ranges; ++p) {
+      out.add_lines(round.texts[p]);
+      if (cannot_carry) cannot_carry->insert(cannot_carry->end(), round.uncarried[p].begin(), round.uncarried[p].end());
     }
     done += n;
     for (; progress && told + kProgressEvery <= done; told += kProgressEvery) progress(told + kProgressEvery);
+    if (next.valid()) next.get();
+    n = next_n;
   }
   return records;
 }
