@@ -1,7 +1,7 @@
 // A full pass over a table reading two fields of every record the way a filter does,
 // against the machine's limit for it: touching every cache line of the table file in the
 // page cache. Each on every core and on one, the best of several runs inside this one
-// process: kelv_bench_scan TABLE. Prints "pass|touch all|one SECONDS" lines and a
+// process: kelv_bench_scan TABLE. Prints "pass|touch all|one SECONDS" lines, the threads and a
 // checksum that keeps the work from being optimized away.
 
 #include <fcntl.h>
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     ::munmap(mapped, size);
     ::close(fd);
 
-    std::printf("threads %zu\npass all %.6f\npass one %.6f\ntouch all %.6f\ntouch one %.6f\nchecksum %lu\n", cores,
+    std::printf("threads used %zu\npass all %.6f\npass one %.6f\ntouch all %.6f\ntouch one %.6f\nchecksum %lu\n", cores,
                 pass_all, pass_one, touch_all, touch_one, checksum.load());
   } catch (const Error& e) {
     std::fprintf(stderr, "%s\n", e.what());
