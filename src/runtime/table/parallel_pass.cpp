@@ -53,17 +53,19 @@ void run_parts(std::size_t parts, const std::function<void(std::size_t part)>& w
     if (e) std::rethrow_exception(e);
 }
 
-void parallel_pass(TableFile& table, const std::vector<RecordRange>& ranges,
-                   const std::function<void(std::size_t part, const RecordChunk& chunk)>& visit) {
-  const std::size_t length = table.record_length();
+void parallel_pass(const StoredRecords& records, const std::vector<RecordRange>& ranges,
+                   const std::function<void(std::size_t part, const RecordChunk& chunk)>& visit,
+                   const std::atomic<bool>* stop) {
+  const std::size_t length = records.record_length();
   const RecNo per_chunk = static_cast<RecNo>(std::max<std::size_t>(1, kChunkBytes / length));
   run_parts(ranges.size(), [&](std::size_t part) {
     const RecordRange range = ranges[part];
     std::string bytes;
     for (RecNo done = 0; done < range.count;) {
+      if (stop && stop->load(std::memory_order_relaxed)) return;
       const RecNo n = std::min<RecNo>(per_chunk, range.count - done);
       const RecNo first = range.first + done;
-      table.read_records(first, n, bytes);
+      records.read(first, n, bytes);
       visit(part, RecordChunk(first, n, bytes, length));
       done += n;
     }

@@ -4,9 +4,10 @@
 // A caller keeps one result per range and joins them in range order, so what it hands
 // on is exactly what one pass from the first record to the last would give.
 //
-// Nothing may write the table during a pass. Visitors run at once on several threads:
-// each may touch only what belongs to its own part.
+// A pass reads the records as they stand when it begins (StoredRecords). Visitors run
+// at once on several threads: each may touch only what belongs to its own part.
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string_view>
@@ -55,9 +56,15 @@ std::vector<RecordRange> split_records(RecNo records, std::size_t parts);
 void run_parts(std::size_t parts, const std::function<void(std::size_t part)>& work);
 
 // Calls visit(part, chunk) for every chunk of records of range `part`, the chunks of one
-// range in record order, the ranges at once (run_parts). Raises a Database error when
-// the file is shorter than its header says.
-void parallel_pass(TableFile& table, const std::vector<RecordRange>& ranges,
-                   const std::function<void(std::size_t part, const RecordChunk& chunk)>& visit);
+// range in record order, the ranges at once (run_parts); once `stop` (when given) turns
+// true, the ranges end early. Raises a Database error when the file is shorter than its
+// header says.
+void parallel_pass(const StoredRecords& records, const std::vector<RecordRange>& ranges,
+                   const std::function<void(std::size_t part, const RecordChunk& chunk)>& visit,
+                   const std::atomic<bool>* stop = nullptr);
+inline void parallel_pass(TableFile& table, const std::vector<RecordRange>& ranges,
+                          const std::function<void(std::size_t part, const RecordChunk& chunk)>& visit) {
+  parallel_pass(table.stored_records(), ranges, visit);
+}
 
 }  // namespace kelv::rt

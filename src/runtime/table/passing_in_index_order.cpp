@@ -38,9 +38,7 @@ void for_each_passing_in_index_order(TableFile& table, RecordCondition& conditio
                                      const std::function<void(RecNo)>& visit, std::size_t parts) {
   const RecNo records = table.record_count();
   const std::size_t width = key.width();
-  // A condition that reads variables reads them on the caller's thread only.
-  if (condition.reads_variables()) parts = 1;
-  else if (parts == 0) parts = pass_parts(records);
+  if (parts == 0) parts = pass_parts(records);
   const std::vector<RecordRange> ranges = split_records(records, parts);
   std::vector<Gathered> gathered(ranges.size());
   for (std::size_t p = 0; p < ranges.size(); ++p) {
@@ -49,7 +47,7 @@ void for_each_passing_in_index_order(TableFile& table, RecordCondition& conditio
       g.condition = &condition;
       g.key = &key;
     } else {
-      g.own_condition = std::make_unique<RecordCondition>(condition.text(), field_slots(table), nullptr);
+      g.own_condition = condition.copy_with_values_now();
       g.own_key = std::make_unique<expr::RecordKey>(key.expression(), field_slots(table), table.record_length());
       g.condition = g.own_condition.get();
       g.key = g.own_key.get();

@@ -142,7 +142,7 @@ void TableFile::write_counters() {
   counters_stale_ = false;
 }
 
-void TableFile::read_records(RecNo first, RecNo n, std::string& into) {
+void StoredRecords::read(RecNo first, RecNo n, std::string& into) const {
   if (first < 1 || n > count_ || first - 1 > count_ - n)
     table_error(path_, "READ", "records " + std::to_string(first) + " on out of range");
   into.resize(std::size_t(n) * record_length_);
@@ -152,7 +152,10 @@ void TableFile::read_records(RecNo first, RecNo n, std::string& into) {
 }
 
 std::string_view TableFile::read_direct(RecNo rec) {
-  read_records(rec, 1, scratch_);
+  scratch_.resize(record_length_);
+  if (file_->read_at(header_length_ + std::uint64_t(rec - 1) * record_length_, scratch_.data(),
+                     scratch_.size()) != scratch_.size())
+    table_error(path_, "READ", "table shorter than its header says");
   return scratch_;
 }
 
@@ -165,7 +168,7 @@ std::uint64_t TableFile::change_stamp() {
     // A sum: the parts add up in any order.
     const std::vector<RecordRange> ranges = split_records(count_, pass_parts(count_));
     std::vector<std::uint64_t> sums(ranges.size(), 0);
-    parallel_pass(*this, ranges, [&](std::size_t part, const RecordChunk& chunk) {
+    parallel_pass(stored_records(), ranges, [&](std::size_t part, const RecordChunk& chunk) {
       std::uint64_t sum = 0;
       for (RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec)
         sum += record_term(rec, chunk.record(rec));

@@ -101,6 +101,12 @@ RecNo WorkArea::step(bool forward) {
       return *next;
     }
   }
+  // Nothing changes during one step: a bitmap that answers now answers every record.
+  if (const index::PassingRecords* bits = expression_filter_ ? expression_filter_->bitmap_for_a_run() : nullptr) {
+    const RecNo rec = order_->next_where(forward, [bits](RecNo r) { return bits->passes_as_computed(r); });
+    if (rec != 0) load(rec);
+    return rec;
+  }
   while (true) {
     const RecNo rec = forward ? order_->next() : order_->prev();
     if (rec == 0) return 0;
