@@ -33,9 +33,9 @@ TEST(ExpressionFilter, ChangesWhileTheBitmapIsComputedElsewhereAreNotLost) {
   vars.values["group_open"] = "EMS";
   ExpressionFilter filter(table, "name=group_open", &vars);
 
-  // A quarter of the table's questions under one value: the next one starts the pass.
-  // At once records change and one is added.
-  for (RecNo asked = 0; asked <= records / 4; ++asked) EXPECT_FALSE(filter.known(asked + 1));
+  // Questions under one value until one starts the pass (the filter goes on answering
+  // record by record). At once records change and one is added.
+  for (RecNo asked = 0; asked <= 64; ++asked) EXPECT_FALSE(filter.known(asked + 1));
   std::vector<RecNo> changed = {100, 7, records / 2, records};
   for (RecNo rec : changed) {
     const std::string before(table.record(rec));

@@ -1,14 +1,14 @@
 #include "runtime/table/expression_filter.hpp"
 
-#include <algorithm>
-
 #include "runtime/table/passing_bits.hpp"
 
 namespace kelv::rt {
 namespace {
 
-// Questions under unchanged variables after which the bitmap pays for computing it.
-std::size_t bitmap_threshold(RecNo records) { return std::max<std::size_t>(64, records / 4); }
+// Questions under unchanged variables after which the bitmap is worth computing: it is
+// computed elsewhere, so the questions never wait for it; values that change at every
+// movement start few passes, each stopped at the next change.
+constexpr std::size_t kQuestionsBeforeBitmap = 64;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ bool ExpressionFilter::bitmap_answers() {
     background_.reset();
     changed_since_.clear();
   }
-  if (asked_ < bitmap_threshold(records_.record_count())) {
+  if (asked_ < kQuestionsBeforeBitmap) {
     ++asked_;
     return false;
   }

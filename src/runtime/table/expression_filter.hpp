@@ -4,10 +4,10 @@
 // kept current as records change and computed again whenever a variable the filter reads
 // changes, so every answer is the one the expression gives at that moment: at once for a
 // filter that reads only the record, and for one that reads variables once the same
-// values have been asked about for a quarter of the table (so values that change at
-// every movement cost no more than testing each record). That bitmap is computed on
-// other threads (PassingBitsInBackground) while the questions go on being answered
-// record by record, so no question waits for a pass over the whole table.
+// values have been asked about a few dozen times (so values that change at every
+// movement cost little more than testing each record). That bitmap is computed on other
+// threads (PassingBitsInBackground) while the questions go on being answered record by
+// record, so no question waits for a pass over the whole table.
 
 #include <memory>
 #include <optional>
