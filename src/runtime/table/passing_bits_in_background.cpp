@@ -1,7 +1,5 @@
 #include "runtime/table/passing_bits_in_background.hpp"
 
-#include <chrono>
-
 #include "runtime/table/passing_bits.hpp"
 
 namespace kelv::rt {
@@ -12,14 +10,16 @@ PassingBitsInBackground::PassingBitsInBackground(const TableFile& table, const R
   bits_ = std::async(std::launch::async, [this, records = table.stored_records(),
                                           copy = std::shared_ptr<RecordCondition>(condition.copy_with_values_now())]()
                                              -> std::optional<std::vector<std::uint64_t>> {
+    std::optional<std::vector<std::uint64_t>> bits;
     try {
-      std::vector<std::uint64_t> bits((std::size_t{records.count()} + 63) / 64, 0);
-      mark_passing(records, *copy, bits, 0, &stop_);
-      if (stop_.load()) return std::nullopt;
-      return bits;
+      bits.emplace((std::size_t{records.count()} + 63) / 64, 0);
+      mark_passing(records, *copy, *bits, 0, &stop_);
+      if (stop_.load()) bits.reset();
     } catch (...) {
-      return std::nullopt;
+      bits.reset();
     }
+    ended_.store(true, std::memory_order_release);
+    return bits;
   });
 }
 
@@ -28,9 +28,7 @@ PassingBitsInBackground::~PassingBitsInBackground() {
   if (bits_.valid()) bits_.wait();
 }
 
-bool PassingBitsInBackground::ended() const {
-  return bits_.valid() && bits_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
+bool PassingBitsInBackground::ended() const { return ended_.load(std::memory_order_acquire); }
 
 std::optional<std::vector<std::uint64_t>> PassingBitsInBackground::take() { return bits_.get(); }
 

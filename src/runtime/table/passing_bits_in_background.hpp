@@ -37,6 +37,7 @@ class PassingBitsInBackground {
  private:
   RecNo records_;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> ended_{false};  // asked at every question: cheaper than the future
   std::future<std::optional<std::vector<std::uint64_t>>> bits_;
 };
 

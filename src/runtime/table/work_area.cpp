@@ -339,6 +339,16 @@ bool WorkArea::next_located() {
     stand_at_eof();
     return false;
   }
+  if (const index::PassingRecords* bits = locate_->bitmap_for_a_run()) {
+    // The order skips the records the condition rejects without stopping at each.
+    const auto wanted = [bits](RecNo r) { return bits->passes_as_computed(r); };
+    for (RecNo rec = order_->next_where(true, wanted); rec != 0; rec = order_->next_where(true, wanted)) {
+      load(rec);
+      if (passes()) return true;
+    }
+    stand_at_eof();
+    return false;
+  }
   for (RecNo rec = order_->next(); rec != 0; rec = order_->next()) {
     const std::optional<bool> known = locate_->known(rec);
     if (known && !*known) continue;
