@@ -165,10 +165,14 @@ void TableFile::restamp(RecNo rec, std::string_view old_bytes, std::string_view 
 
 std::uint64_t TableFile::change_stamp() {
   if (!sum_known_) {
-    // A sum: the parts add up in any order.
-    const std::vector<RecordRange> ranges = split_records(count_, pass_parts(count_));
+    // A sum: the parts add up in any order. Records another program cut off the file
+    // since it was opened add nothing, so the stamp then differs, as it must.
+    const std::uint64_t size = file_->size();
+    const RecNo present = static_cast<RecNo>(std::min<std::uint64_t>(
+        count_, size > header_length_ ? (size - header_length_) / record_length_ : 0));
+    const std::vector<RecordRange> ranges = split_records(present, pass_parts(present));
     std::vector<std::uint64_t> sums(ranges.size(), 0);
-    parallel_pass(stored_records(), ranges, [&](std::size_t part, const RecordChunk& chunk) {
+    parallel_pass(StoredRecords(file_, path_, header_length_, record_length_, present), ranges, [&](std::size_t part, const RecordChunk& chunk) {
       std::uint64_t sum = 0;
       for (RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec)
         sum += record_term(rec, chunk.record(rec));
