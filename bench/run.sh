@@ -144,24 +144,17 @@ duck "ALTER TABLE f ADD COLUMN position VARCHAR DEFAULT ''" >/dev/null
 read -r d_ours_build d_build rd_build < <(paired 'rm -f d[A-F].IDX' "'$tool' reindex d.mdf" "duck \"\$duck_drop\" >/dev/null" "$duck_build")
 read -r d_ours_seek d_seek rd_seek < <(paired '' "'$tool' seek t.mdf 1 '$one_prefix'" '' "$duck_seek")
 unset time_b
-# median_duck PREPARE SQL: the median seconds of SQL over $runs runs, each after PREPARE.
-median_duck() {
-  local values=()
-  for ((i = 0; i < runs; i++)); do
-    eval "$1"
-    values+=("$(duck "$2")")
-  done
-  awk -v v="$(median "${values[@]}")" 'BEGIN { printf "%.3f", v }'
-}
+# median_duck PREPARE SQL_VARIABLE: the median seconds of that statement (median_value).
+median_duck() { printf '%.3f' "$(median_value "$1" "duck \"\$$2\"")"; }
 duck "threads 1" >/dev/null
-d1_import=$(median_duck '' "$duck_import")
+d1_import=$(median_duck '' duck_import)
 duck "ALTER TABLE f ADD COLUMN position VARCHAR DEFAULT ''" >/dev/null
-d1_export=$(median_duck 'rm -f d.csv' "$duck_export")
-d1_filter=$(median_duck '' "$duck_filter")
-d1_q3=$(median_duck '' "$duck_q3")
-d1_q89=$(median_duck '' "$duck_q89")
-d1_build=$(median_duck "duck \"\$duck_drop\" >/dev/null" "$duck_build")
-d1_seek=$(median_duck '' "$duck_seek")
+d1_export=$(median_duck 'rm -f d.csv' duck_export)
+d1_filter=$(median_duck '' duck_filter)
+d1_q3=$(median_duck '' duck_q3)
+d1_q89=$(median_duck '' duck_q89)
+d1_build=$(median_duck "duck \"\$duck_drop\" >/dev/null" duck_build)
+d1_seek=$(median_duck '' duck_seek)
 duck_close
 # Peaks (kB): ours the whole command, DuckDB a node process that runs the statement.
 peak() { { /usr/bin/time -f '%M' "$@" >/dev/null; } 2>&1 | tail -n 1; }

@@ -26,6 +26,10 @@ void PassingRecords::set(RecNo rec, bool on) {
   bits_[i / 64] = on ? (bits_[i / 64] | mask) : (bits_[i / 64] & ~mask);
 }
 
+void PassingRecords::clear_past_end() {
+  if (records_ % 64 != 0) bits_.back() &= (std::uint64_t{1} << (records_ % 64)) - 1;
+}
+
 void PassingRecords::refresh() {
   std::string now = fingerprint_ ? fingerprint_() : std::string();
   if (fresh_ && now == seen_) return;
@@ -34,8 +38,7 @@ void PassingRecords::refresh() {
   bits_.assign((std::size_t{records_} + 63) / 64, 0);
   if (fill_) {
     fill_(bits_);
-    // A marker's records past the last one go: no bit beyond it may be set.
-    if (records_ % 64 != 0 && !bits_.empty()) bits_.back() &= (std::uint64_t{1} << (records_ % 64)) - 1;
+    clear_past_end();
   } else {
     for (RecNo rec = 1; rec <= records_; ++rec)
       if (passes_(source_.record(rec))) set(rec, true);
@@ -86,7 +89,7 @@ void PassingRecords::adopt(std::vector<std::uint64_t> bits, RecNo records, std::
   bits_ = std::move(bits);
   records_ = records;
   bits_.resize((std::size_t{records_} + 63) / 64, 0);
-  if (records_ % 64 != 0) bits_.back() &= (std::uint64_t{1} << (records_ % 64)) - 1;
+  clear_past_end();
   seen_ = std::move(values);
   fresh_ = true;
 }

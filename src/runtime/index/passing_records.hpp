@@ -70,6 +70,8 @@ class PassingRecords final : public RecordObserver {
  private:
   void refresh();
   void set(RecNo rec, bool on);
+  // No bit past the last record may be set (a marker's, bits computed elsewhere).
+  void clear_past_end();
 
   RecordSource& source_;
   Predicate passes_;
