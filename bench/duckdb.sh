@@ -29,7 +29,7 @@ duck_close() {
   exec {DUCK[1]}>&-
   wait "$DUCK_PID" 2>/dev/null || true
 }
-duck_nanoseconds() { awk -v s="$(duck "$1")" 'BEGIN { printf "%d", s * 1e9 }'; }
+duck_nanoseconds() { awk -v s="$(duck "$1")" 'BEGIN { printf "%.0f", s * 1e9 }'; }
 
 duck_columns="{'agency_nam': 'VARCHAR', 'frequency': 'VARCHAR', 'callsign': 'VARCHAR', 'city': 'VARCHAR', 'county': 'VARCHAR', 'state': 'VARCHAR', 'group': 'VARCHAR', 'doorcomm': 'VARCHAR'}"
 # Durable, as our import is: the table reaches the database file.
