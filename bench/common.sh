@@ -47,14 +47,15 @@ median_seconds() {
 # paired PREPARE_A COMMAND_A PREPARE_B COMMAND_B: the two in turn, A B A B ..., $runs
 # pairs, each after its PREPARE (untimed). Prints "seconds_a seconds_b ratio": the
 # medians of each and the median of the pair-by-pair ratio A/B, which holds when the
-# machine's speed drifts during the run.
+# machine's speed drifts during the run. time_b=FUNCTION times B another way (given
+# COMMAND_B, it prints nanoseconds), as duck_nanoseconds does for a DuckDB statement.
 paired() {
   local a b times_a=() times_b=() ratios=()
   for ((i = 0; i < runs; i++)); do
     eval "$1"
     a=$(run_nanoseconds "$2")
     eval "$3"
-    b=$(run_nanoseconds "$4")
+    b=$(${time_b:-run_nanoseconds} "$4")
     times_a+=("$a")
     times_b+=("$b")
     ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.6f", (b > 0 ? a / b : 0) }')")

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Times kelvtool on a generated table of frequency records against the sqlite3 command
-# line on the same data, in the same run, and prints one table of ratios.
+# line on the same data, in the same run, and prints one table of ratios; then against
+# DuckDB (bench/duckdb.sh: all cores, the statement alone inside one process) and the
+# full pass against the machine's limit for it.
 #   bench/run.sh                 1,000,000 records, median of 3 runs each
 #   N=200000 RUNS=5 bench/run.sh
 set -euo pipefail
@@ -9,7 +11,8 @@ command -v sqlite3 >/dev/null || { echo "sqlite3 is needed" >&2; exit 1; }
 command -v tmux >/dev/null || { echo "tmux is needed" >&2; exit 1; }
 targets="kelv35 kelv_title_file kelv_bench_scan kelv_bench_mark kelv_bench_indexed kelv_bench_screens"
 . "$root/bench/common.sh"
-trap 'tmux kill-session -t kelvbench$$ 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'tmux kill-session -t kelvbench$$ 2>/dev/null || true; [ -z "${DUCK_PID:-}" ] || kill "$DUCK_PID" 2>/dev/null; rm -rf "$work"' EXIT
+. "$root/bench/duckdb.sh"
 
 cat >schema.sql <<'SQL'
 CREATE TABLE f(agency_nam TEXT, frequency TEXT, callsign TEXT, city TEXT, county TEXT,
@@ -23,8 +26,9 @@ read -r ours_import lite_import r_import < <(paired 'rm -f t.mdf' "'$tool' impor
   'rm -f t.db' "sqlite3 t.db <schema.sql")
 read -r ours_export lite_export r_export < <(paired 'rm -f out.txt' "'$tool' export t.mdf out.txt" \
   'rm -f out.csv' "sqlite3 -csv t.db 'SELECT * FROM f' >out.csv")
-read -r ours_scan cache_read r_scan < <(paired 'cat t.mdf >/dev/null' "'$bin/kelv_bench_scan' t.mdf" \
-  'cat t.mdf >/dev/null' "cat t.mdf")
+# The full pass and the limit, each the best of several runs inside one process.
+scan=$("$bin/kelv_bench_scan" t.mdf)
+scan_value() { echo "$scan" | awk -v k="$1" '$1 " " $2 == k { print $3 }'; }
 ours_pack=$(median_seconds "cp t.mdf p.mdf && '$bin/kelv_bench_mark' p.mdf 10" "'$tool' pack p.mdf")
 cp t.mdf p.mdf && "$bin/kelv_bench_mark" p.mdf 10 >/dev/null
 ours_pack_peak=$( { /usr/bin/time -f '%M' "$tool" pack p.mdf >/dev/null; } 2>&1 | tail -n 1)
@@ -121,6 +125,59 @@ passing_3=$("$tool" query t.mdf "$query_3" | wc -l)
 passing_89=$("$tool" query t.mdf "$query_89" | wc -l)
 passing_f=$("$tool" query t.mdf 'state="MA" .and. group="FIRE" .and. city<>"Milford"' | wc -l)
 
+# Against DuckDB: ours (the whole command) and its statement in turn, then its statements
+# again on one thread. The order 1 queries as above; the seek as the one above.
+filter_3='state="MA" .and. group="FIRE" .and. city<>"Milford"'
+where_f="substr(state, 1, 2) = 'MA' AND substr(\"group\", 1, 4) = 'FIRE' AND substr(city, 1, 7) <> 'Milford'"
+duck_filter="SELECT rowid FROM f WHERE $where_f"
+duck_q3="SELECT rowid FROM f WHERE ${where_3//\[group\]/\"group\"} ORDER BY agency_nam, frequency"
+duck_q89="SELECT rowid FROM f WHERE $where_89 ORDER BY agency_nam, frequency"
+duck_export="COPY (SELECT agency_nam, frequency, callsign, city, county, state, \"group\", doorcomm FROM f) TO 'd.csv' (HEADER false)"
+duck_drop="DROP INDEX IF EXISTS i1; DROP INDEX IF EXISTS i2; DROP INDEX IF EXISTS i3; DROP INDEX IF EXISTS i4; DROP INDEX IF EXISTS i5; DROP INDEX IF EXISTS i6"
+duck_build="$(tr '\n' ' ' <indexes.sql)"
+duck_seek="SELECT rowid FROM f WHERE starts_with(agency_nam, '$one_prefix') ORDER BY agency_nam, frequency"
+time_b=duck_nanoseconds
+read -r d_ours_import d_import rd_import < <(paired 'rm -f d.mdf' "'$tool' import freq.txt d.mdf" '' "$duck_import")
+read -r d_ours_export d_export rd_export < <(paired 'rm -f out.txt' "'$tool' export t.mdf out.txt" 'rm -f d.csv' "$duck_export")
+read -r d_ours_filter d_filter rd_filter < <(paired '' "'$tool' query t.mdf '$filter_3'" '' "$duck_filter")
+read -r d_ours_q3 d_q3 rd_q3 < <(paired '' "'$tool' query t.mdf '$query_3'" '' "$duck_q3")
+read -r d_ours_q89 d_q89 rd_q89 < <(paired '' "'$tool' query t.mdf '$query_89'" '' "$duck_q89")
+duck "ALTER TABLE f ADD COLUMN position VARCHAR DEFAULT ''" >/dev/null
+read -r d_ours_build d_build rd_build < <(paired 'rm -f d[A-F].IDX' "'$tool' reindex d.mdf" "duck \"\$duck_drop\" >/dev/null" "$duck_build")
+read -r d_ours_seek d_seek rd_seek < <(paired '' "'$tool' seek t.mdf 1 '$one_prefix'" '' "$duck_seek")
+unset time_b
+# median_duck PREPARE SQL_VARIABLE: the median seconds of that statement (median_value).
+median_duck() { printf '%.3f' "$(median_value "$1" "duck \"\$$2\"")"; }
+duck "threads 1" >/dev/null
+d1_import=$(median_duck '' duck_import)
+duck "ALTER TABLE f ADD COLUMN position VARCHAR DEFAULT ''" >/dev/null
+d1_export=$(median_duck 'rm -f d.csv' duck_export)
+d1_filter=$(median_duck '' duck_filter)
+d1_q3=$(median_duck '' duck_q3)
+d1_q89=$(median_duck '' duck_q89)
+d1_build=$(median_duck "duck \"\$duck_drop\" >/dev/null" duck_build)
+d1_seek=$(median_duck '' duck_seek)
+duck_close
+# Peaks (kB): ours the whole command, DuckDB a node process that runs the statement.
+peak() { { /usr/bin/time -f '%M' "$@" >/dev/null; } 2>&1 | tail -n 1; }
+rm -f d.mdf d[A-F].IDX
+p_import=$(peak "$tool" import freq.txt d.mdf)
+p_export=$(peak "$tool" export t.mdf out.txt)
+p_filter=$(peak "$tool" query t.mdf "$filter_3")
+p_q3=$(peak "$tool" query t.mdf "$query_3")
+p_q89=$(peak "$tool" query t.mdf "$query_89")
+p_build=$(peak "$tool" reindex d.mdf)
+p_seek=$(peak "$tool" seek t.mdf 1 "$one_prefix")
+dp_node=$(duck_peak "SELECT 1")
+dp_export=$(duck_peak "$duck_export")
+dp_filter=$(duck_peak "$duck_filter")
+dp_q3=$(duck_peak "$duck_q3")
+dp_q89=$(duck_peak "$duck_q89")
+dp_build=$(duck_peak "$duck_drop; $duck_build")
+dp_seek=$(duck_peak "$duck_seek")
+rm -f t.duckdb t.duckdb.wal
+dp_import=$(duck_peak "$duck_import")
+
 # Start-up to the main screen in a terminal, keys cutting the title short: a program
 # folder with this table against one with 1,000 records.
 startup_seconds() {
@@ -164,7 +221,6 @@ echo "$n frequency records, table $((size / 1048576)) MiB; median of $runs runs 
 printf '%-26s %9s %-18s %9s %7s  %s\n' operation ours against seconds ratio target
 printf '%-26s %9s %-18s %9s %7s  %s\n' "import from text" "$ours_import" "sqlite3 .import" "$lite_import" "$(shown "$r_import")" "<= 0.50"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "export to text" "$ours_export" "sqlite3 -csv" "$lite_export" "$(shown "$r_export")" "<= 0.50"
-printf '%-26s %9s %-18s %9s %7s  %s\n' "full pass, two fields" "$ours_scan" "cat (page cache)" "$cache_read" "$(shown "$r_scan")" "<= 2.00"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "pack, 10% deleted" "$ours_pack" "-" "-" "-" "-"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "  its peak, MB" "$((ours_pack_peak / 1024))" "-" "-" "-" "< 400 at 5M"
 
@@ -185,6 +241,29 @@ printf '%-26s %9s %-18s %9s %7s  %s\n' "start-up, title cut short" "$startup_lar
 printf '%-26s %9s %-18s %9s %7s  %s\n' "replace, us each (6 idx)" "$(per_us "$ours_update" "$updates")" "UPDATE (6 idx)" "$(per_us "$lite_update" "$updates")" "$(ratio "$ours_update" "$lite_update")" "< 20 us"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "  the same, warm pages" "$(per_us "$ours_update_warm" "$updates")" "-" "-" "-" "< 20 us"
 printf '%-26s %9s %-18s %9s %7s  %s\n' "build peak, x key bytes" "$(awk -v m="$ours_peak" -v k="$key_bytes" 'BEGIN { printf "%.2f", m * 1024 / k }')" "sqlite3 peak" "$(awk -v m="$lite_peak" -v k="$key_bytes" 'BEGIN { printf "%.2f", m * 1024 / k }')" "-" "< 3.00"
+
+echo
+echo "against DuckDB $duck_version, all $duck_cores cores, the statement alone (ratios: of $runs interleaved pairs); seconds; peaks MB"
+mb() { echo $(( $1 / 1024 )); }
+printf '%-26s %8s %8s %7s %8s  %-8s %6s %6s\n' operation ours duckdb ratio "1 thread" target "peak" "duckdb"
+duck_row() {  # duck_row LABEL OURS DUCK RATIO ONE_THREAD TARGET PEAK DUCK_PEAK
+  printf '%-26s %8s %8s %7s %8s  %-8s %6s %6s\n' "$1" "$2" "$3" "$(shown "$4")" "$5" "$6" "$(mb "$7")" "$(mb "$8")"
+}
+duck_row "import (durable)" "$d_ours_import" "$d_import" "$rd_import" "$d1_import" "<= 0.50" "$p_import" "$dp_import"
+duck_row "export to text" "$d_ours_export" "$d_export" "$rd_export" "$d1_export" "<= 1.00" "$p_export" "$dp_export"
+duck_row "filter, 3 conditions" "$d_ours_filter" "$d_filter" "$rd_filter" "$d1_filter" "<= 1.50" "$p_filter" "$dp_filter"
+duck_row "query order 1, $(percent "$passing_3")" "$d_ours_q3" "$d_q3" "$rd_q3" "$d1_q3" "<= 1.00" "$p_q3" "$dp_q3"
+duck_row "query order 1, $(percent "$passing_89")" "$d_ours_q89" "$d_q89" "$rd_q89" "$d1_q89" "<= 1.00" "$p_q89" "$dp_q89"
+duck_row "build six indexes" "$d_ours_build" "$d_build" "$rd_build" "$d1_build" "<= 0.20" "$p_build" "$dp_build"
+duck_row "seek, one agency ($(wc -l < <("$tool" seek t.mdf 1 "$one_prefix")))" "$d_ours_seek" "$d_seek" "$rd_seek" "$d1_seek" "<= 1.00" "$p_seek" "$dp_seek"
+echo "  (a DuckDB peak includes node's own: $(mb "$dp_node") MB for SELECT 1; queries: ours <= 64 MB at 5M)"
+echo
+echo "full pass over the table (two fields of every record) against touching every cache line of it, page cache; seconds"
+printf '%-26s %9s %9s %7s  %s\n' "" pass limit ratio target
+printf '%-26s %9s %9s %7s  %s\n' "all $(scan_value 'threads used') threads" "$(scan_value 'pass all')" "$(scan_value 'touch all')" \
+  "$(ratio "$(scan_value 'pass all')" "$(scan_value 'touch all')")" "<= 1.50"
+printf '%-26s %9s %9s %7s  %s\n' "one thread" "$(scan_value 'pass one')" "$(scan_value 'touch one')" \
+  "$(ratio "$(scan_value 'pass one')" "$(scan_value 'touch one')")" "-"
 
 # The screens over the real procedures, headless, on a copy (the run changes it).
 echo

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -194,8 +195,10 @@ class RecordList {
  public:
   ~RecordList() { flush(); }
   void add(rt::RecNo rec) {
-    out_ += std::to_string(rec);
-    out_ += '\n';
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, rec).ptr;
+    *end = '\n';
+    out_.append(digits, end + 1);
     if (out_.size() >= 1 << 16) flush();
   }
 

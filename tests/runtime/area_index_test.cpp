@@ -170,6 +170,32 @@ TEST_F(AreaIndexTest, FilterFollowsItsVariableAndTheRecords) {
   EXPECT_EQ(walk().size(), 6u);
 }
 
+TEST_F(AreaIndexTest, FilteredWalksInIndexOrderCrossLeavesBothWays) {
+  // Many leaves, the passing records scattered over them and some leaves without one.
+  const char* names[] = {"FIRE", "POLICE", "AMBUL", "FIREWK", "FIRE"};
+  std::vector<Row> rows;
+  for (int i = 0; i < 3000; ++i)
+    rows.push_back({names[i % 5], std::to_string(154000 + (i * 7) % 23), i % 7 == 0 || (i > 1200 && i < 1500) ? "EMS" : "CITY"});
+  make(rows);
+  open_indexes();
+  area.set_controlling(1);
+  const Recs all = walk();
+  TextVariables vars;
+  vars.values["group_open"] = "EMS";
+  for (const char* filter : {"grp=group_open", "grp='EMS'"}) {
+    area.set_filter_text(filter, &vars);
+    Recs expected;
+    for (rt::RecNo rec : all)
+      if (rows[rec - 1].grp == "EMS") expected.push_back(rec);
+    // Enough walks under one value for the passing-records bitmap to answer.
+    for (int pass = 0; pass < 4; ++pass) {
+      ASSERT_EQ(walk(), expected) << filter << " pass " << pass;
+      ASSERT_EQ(walk_back(), Recs(expected.rbegin(), expected.rend())) << filter << " pass " << pass;
+    }
+    area.clear_filter();
+  }
+}
+
 TEST_F(AreaIndexTest, FilterOfTheRecordAloneInFileOrder) {
   make(kRows);
   area.set_filter_text("grp='EMS' .or. name='POLICE'", nullptr);

@@ -32,14 +32,16 @@ TEST_F(AreaIndexTest, PassingRecordsInIndexOrderAreTheSameSortedOrWalked) {
                              "freq=\"1540\" .or. grp==\"EMS\"", "\"WK\"$grp .or. name=\"POLICE\""}) {
     area.set_filter_text(filter, nullptr);
     const std::vector<RecNo> expected = walk();
-    // None sorted (the index walked), some then the walk, all sorted.
-    for (std::size_t sort_at_most : {std::size_t{0}, std::size_t{100}, std::size_t{1500}}) {
-      rt::RecordCondition condition(filter, rt::field_slots(area.table()), nullptr);
-      std::vector<RecNo> got;
-      rt::for_each_passing_in_index_order(area.table(), condition, key, *index, sort_at_most,
-                                          [&](RecNo rec) { got.push_back(rec); });
-      EXPECT_EQ(got, expected) << filter << " sorting at most " << sort_at_most;
-    }
+    // None sorted (the index walked), some then the walk, all sorted; on one thread and
+    // shared among several, whose ranges end mid-table and mid-run of equal keys.
+    for (std::size_t sort_at_most : {std::size_t{0}, std::size_t{100}, std::size_t{1500}})
+      for (std::size_t parts : {std::size_t{1}, std::size_t{3}, std::size_t{7}}) {
+        rt::RecordCondition condition(filter, rt::field_slots(area.table()), nullptr);
+        std::vector<RecNo> got;
+        rt::for_each_passing_in_index_order(area.table(), condition, key, *index, sort_at_most,
+                                            [&](RecNo rec) { got.push_back(rec); }, parts);
+        EXPECT_EQ(got, expected) << filter << " sorting at most " << sort_at_most << " in " << parts << " parts";
+      }
   }
 }
 

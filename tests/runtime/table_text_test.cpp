@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "runtime/table/text_transfer.hpp"
 #include "table_fixture.hpp"
 
@@ -75,6 +78,42 @@ TEST_F(TableText, ManyLinesArriveInOrder) {
   area.go_to(12'345);
   EXPECT_EQ(std::string(area.raw(1)), "  345");
   EXPECT_EQ(told, 0u);  // progress comes every 65536 records
+}
+
+TEST_F(TableText, ALargeTableCopiesInRecordOrderWhateverTheThreads) {
+  // Enough records for the copy to be shared among threads; some hold a byte the text
+  // cannot carry, in different ranges.
+  const int records = 150'000;
+  std::vector<std::string> lines;
+  std::string text;
+  for (int i = 1; i <= records; ++i) {
+    lines.push_back("\"n" + std::to_string(i) + "\"," + std::to_string(i % 1000) + "\r\n");
+    text += lines.back();
+  }
+  put_bytes(dir.file("IN.TXT"), text);
+  append_from_delimited(area, {0, 1}, fs, dir.file("IN.TXT"));
+  const std::vector<RecNo> quoted = {5, 70'001, 149'999};
+  for (RecNo rec : quoted) {
+    area.go_to(rec);
+    area.replace(0, "a\"b");
+    lines[rec - 1] = "\"a\"b\"," + std::to_string(rec % 1000) + "\r\n";
+  }
+  std::string expected;
+  for (const std::string& line : lines) expected += line;
+
+  // In file order (shared) and under a filter (one record at a time): the same file.
+  for (const char* filter : {"", ".T."}) {
+    area.set_filter_text(filter, nullptr);
+    std::vector<RecNo> cannot_carry;
+    std::vector<std::uint64_t> told;
+    EXPECT_EQ(copy_to_delimited(area, {0, 1}, fs, dir.file("OUT.TXT"), [&](std::uint64_t n) { told.push_back(n); },
+                                &cannot_carry),
+              std::uint64_t{records});
+    EXPECT_TRUE(file_bytes(dir.file("OUT.TXT")) == expected) << "filter " << filter;
+    EXPECT_EQ(cannot_carry, quoted) << "filter " << filter;
+    EXPECT_EQ(told, (std::vector<std::uint64_t>{65536, 131072})) << "filter " << filter;
+    EXPECT_TRUE(area.eof());
+  }
 }
 
 }  // namespace

@@ -63,9 +63,21 @@ void DelimitedWriter::end_line() {
   line_started_ = false;
 }
 
+void DelimitedWriter::add_lines(std::string_view lines) {
+  // Full buffers only: the writes fall the same however the lines were cut.
+  while (!lines.empty()) {
+    if (used_ == buffer_.size()) finish();
+    const std::size_t n = std::min(lines.size(), buffer_.size() - used_);
+    std::memcpy(buffer_.data() + used_, lines.data(), n);
+    used_ += n;
+    lines.remove_prefix(n);
+  }
+}
+
 void DelimitedWriter::finish() {
   if (used_ == 0) return;
-  file_.write_at(written_, buffer_.data(), used_);
+  if (text_) text_->append(buffer_.data(), used_);
+  else file_->write_at(written_, buffer_.data(), used_);
   written_ += used_;
   used_ = 0;
 }

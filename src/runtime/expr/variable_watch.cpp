@@ -6,8 +6,15 @@ namespace kelv::rt::expr {
 
 Accessor VariableWatch::bind(std::string_view name) {
   Accessor a = variables_.bind(name);
-  if (a) bound_.push_back(a);
+  if (a) {
+    bound_.push_back(a);
+    names_.emplace_back(name);
+  }
   return a;
+}
+
+void VariableWatch::for_each_bound(const std::function<void(std::string_view, const Value&)>& visit) const {
+  for (std::size_t i = 0; i < bound_.size(); ++i) visit(names_[i], bound_[i]());
 }
 
 std::string VariableWatch::fingerprint() const {

@@ -409,6 +409,39 @@ Position IndexFile::prev(Position at) {
   return to;
 }
 
+Position IndexFile::next_where(Position at, bool forward, const std::function<bool(RecNo)>& wanted) {
+  const std::size_t e = entry_size_;
+  const int step = forward ? 1 : -1;
+  Node n = node(at.page);
+  if (at.slot >= n.count()) raise_damaged(path_, "position past its leaf");
+  std::string previous(n.entry(at.slot), e);  // the entry before, for the order check
+  std::uint32_t page = at.page;
+  long slot = at.slot;
+  for (std::uint32_t guard = 0;; ++guard) {
+    const char* before = previous.data();
+    const long count = n.count();
+    for (slot += step; slot >= 0 && slot < count; slot += step) {
+      const char* entry = n.entry(static_cast<std::uint32_t>(slot));
+      const int c = std::memcmp(entry, before, e);
+      if (forward ? c <= 0 : c >= 0) raise_damaged(path_, "entries out of order");
+      before = entry;
+      if (wanted(get_recno(entry + identity_.key_width))) {
+        cache_.trim();
+        return Position{page, static_cast<std::uint32_t>(slot)};
+      }
+    }
+    if (before != previous.data()) previous.assign(before, e);
+    page = forward ? n.next() : n.prev();
+    if (page == 0) break;
+    if (guard > cache_.page_count()) raise_damaged(path_, "leaf chain loops");
+    n = node(page);
+    if (!n.leaf()) raise_damaged(path_, "leaf chain reaches a branch");
+    slot = forward ? -1L : static_cast<long>(n.count());
+  }
+  cache_.trim();
+  return {};
+}
+
 // Every step must go strictly forward (or back) in entry order: a damaged page can then
 // neither show a wrong order nor send a walk round in circles.
 void IndexFile::check_step(Position from, Position to, int direction) {

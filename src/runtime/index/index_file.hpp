@@ -124,6 +124,9 @@ class IndexFile {
   // order raise a Database error.
   Position next(Position at);
   Position prev(Position at);
+  // The nearest entry after a valid position (before it, when !forward) whose record
+  // `wanted` accepts, or invalid past that end: a leaf at a time, checked as next() is.
+  Position next_where(Position at, bool forward, const std::function<bool(RecNo)>& wanted);
   // The key (key_width() bytes, valid until the next call on the index) and the record
   // number of the entry at a valid, current position.
   std::string_view key_at(Position at);

@@ -106,6 +106,14 @@ RecNo IndexOrder::prev() {
   return land(index_->prev(at), Place::Before);
 }
 
+RecNo IndexOrder::next_where(bool forward, const std::function<bool(RecNo)>& wanted) {
+  // One ordinary move settles every edge (before the start, past the end, a moved entry);
+  // from the entry it lands on, the index skips a leaf at a time.
+  const RecNo rec = forward ? next() : prev();
+  if (rec == 0 || wanted(rec)) return rec;
+  return land(index_->next_where(pos_, forward, wanted), forward ? Place::After : Place::Before);
+}
+
 void IndexOrder::position_at(RecNo rec) {
   const std::string key(key_of_(source_.record(rec)));
   land(index_->lower_bound(key, rec), Place::After);

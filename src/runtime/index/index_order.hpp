@@ -60,6 +60,7 @@ class IndexOrder final : public RecordOrder, public RecordObserver {
   RecNo next() override;
   RecNo prev() override;
   void position_at(RecNo rec) override;
+  RecNo next_where(bool forward, const std::function<bool(RecNo)>& wanted) override;
 
   // The first record in index order whose key begins with `text`, held as the position;
   // 0 when none does (the position is then past the end).

@@ -6,7 +6,17 @@
 namespace kelv::rt::index {
 
 PassingRecords::PassingRecords(RecordSource& source, Predicate passes, Fingerprint fingerprint,
-                               Marker fill)
+                               Marker mark)
+    : source_(source), passes_(std::move(passes)), fingerprint_(std::move(fingerprint)) {
+  if (!mark) return;
+  fill_ = [mark = std::move(mark)](std::vector<std::uint64_t>& bits) {
+    mark([&bits](RecNo rec) {
+      if (rec >= 1 && rec <= bits.size() * 64) bits[(rec - 1) / 64] |= std::uint64_t{1} << ((rec - 1) % 64);
+    });
+  };
+}
+
+PassingRecords::PassingRecords(RecordSource& source, Predicate passes, Fingerprint fingerprint, Filler fill)
     : source_(source), passes_(std::move(passes)), fingerprint_(std::move(fingerprint)), fill_(std::move(fill)) {}
 
 void PassingRecords::set(RecNo rec, bool on) {
@@ -16,6 +26,10 @@ void PassingRecords::set(RecNo rec, bool on) {
   bits_[i / 64] = on ? (bits_[i / 64] | mask) : (bits_[i / 64] & ~mask);
 }
 
+void PassingRecords::clear_past_end() {
+  if (records_ % 64 != 0) bits_.back() &= (std::uint64_t{1} << (records_ % 64)) - 1;
+}
+
 void PassingRecords::refresh() {
   std::string now = fingerprint_ ? fingerprint_() : std::string();
   if (fresh_ && now == seen_) return;
@@ -23,9 +37,8 @@ void PassingRecords::refresh() {
   records_ = source_.record_count();
   bits_.assign((std::size_t{records_} + 63) / 64, 0);
   if (fill_) {
-    fill_([this](RecNo rec) {
-      if (rec >= 1 && rec <= records_) set(rec, true);
-    });
+    fill_(bits_);
+    clear_past_end();
   } else {
     for (RecNo rec = 1; rec <= records_; ++rec)
       if (passes_(source_.record(rec))) set(rec, true);
@@ -70,6 +83,21 @@ std::size_t PassingRecords::count() {
   std::size_t n = 0;
   for (std::uint64_t w : bits_) n += static_cast<std::size_t>(std::popcount(w));
   return n;
+}
+
+void PassingRecords::adopt(std::vector<std::uint64_t> bits, RecNo records, std::string values) {
+  bits_ = std::move(bits);
+  records_ = records;
+  bits_.resize((std::size_t{records_} + 63) / 64, 0);
+  clear_past_end();
+  seen_ = std::move(values);
+  fresh_ = true;
+}
+
+void PassingRecords::judge_again(RecNo rec) {
+  if (rec == 0 || rec > source_.record_count()) return;
+  records_ = std::max(records_, rec);
+  set(rec, passes_(source_.record(rec)));
 }
 
 void PassingRecords::appended(RecNo rec, std::string_view record) {

@@ -26,11 +26,16 @@ class PassingRecords final : public RecordObserver {
   // Marks every passing record, when the caller knows a faster way than testing each
   // record (an index whose keys begin with what the filter compares).
   using Marker = std::function<void(const std::function<void(RecNo)>& mark)>;
+  // Sets the bit of every passing record in `bits` (bit rec - 1; all clear, one bit for
+  // each record of the source), when the caller can test the records faster than one by
+  // one (a pass shared among the cores).
+  using Filler = std::function<void(std::vector<std::uint64_t>& bits)>;
 
   // `fingerprint` may be empty when the filter reads nothing but the record; `fill`, when
   // given, replaces testing every record when the bitmap is computed afresh (changes told
   // later are still judged by `passes`).
   PassingRecords(RecordSource& source, Predicate passes, Fingerprint fingerprint, Marker fill = {});
+  PassingRecords(RecordSource& source, Predicate passes, Fingerprint fingerprint, Filler fill);
   PassingRecords(const PassingRecords&) = delete;
   PassingRecords& operator=(const PassingRecords&) = delete;
 
@@ -42,6 +47,20 @@ class PassingRecords final : public RecordObserver {
   RecNo prev_before(RecNo rec);
   // How many records pass.
   std::size_t count();
+  // Computes the bitmap afresh when the variables changed since; then passes_as_computed
+  // answers for as long as nothing changes (one movement over many records).
+  void bring_up_to_date() { refresh(); }
+  bool passes_as_computed(RecNo rec) const {
+    return rec != 0 && rec <= records_ && ((bits_[(rec - 1) / 64] >> ((rec - 1) % 64)) & 1);
+  }
+
+  // Whether the bitmap stands computed for variables whose fingerprint is `values`.
+  bool current_for(const std::string& values) const { return fresh_ && seen_ == values; }
+  // Takes bits computed elsewhere for records 1 to `records` under the variables of
+  // fingerprint `values`; records changed since are then judged again by the caller.
+  void adopt(std::vector<std::uint64_t> bits, RecNo records, std::string values);
+  // Judges record rec again (an existing record, perhaps past the bitmap's end).
+  void judge_again(RecNo rec);
 
   void appended(RecNo rec, std::string_view record) override;
   void replaced(RecNo rec, std::string_view old_record, std::string_view new_record) override;
@@ -51,11 +70,13 @@ class PassingRecords final : public RecordObserver {
  private:
   void refresh();
   void set(RecNo rec, bool on);
+  // No bit past the last record may be set (a marker's, bits computed elsewhere).
+  void clear_past_end();
 
   RecordSource& source_;
   Predicate passes_;
   Fingerprint fingerprint_;
-  Marker fill_;
+  Filler fill_;
   std::string seen_;
   bool fresh_ = false;
   RecNo records_ = 0;

@@ -35,7 +35,14 @@ class RecordCondition {
   bool reads_variables() const { return reads_variables_; }
   const std::string& text() const { return expression_.text(); }
 
+  // The same condition for another thread: its variables keep the values they have now
+  // (FrozenValues), so it reads nothing but the record and its own copy.
+  std::unique_ptr<RecordCondition> copy_with_values_now() const;
+
  private:
+  RecordCondition(std::string_view text, std::vector<expr::FieldSlot> fields, std::unique_ptr<expr::Scope> frozen);
+
+  std::unique_ptr<expr::Scope> frozen_;  // a copy's variables
   std::unique_ptr<expr::VariableWatch> watch_;
   expr::RecordScope scope_;
   expr::Expression expression_;

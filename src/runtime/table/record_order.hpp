@@ -4,6 +4,7 @@
 // of every change to the table's records (open indexes, filter bitmaps).
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace kelv::rt {
@@ -24,6 +25,15 @@ class RecordOrder {
   // Puts the held position on record rec (after a go to, an append or a replace that
   // moved the record's key). rec is an existing record.
   virtual void position_at(RecNo rec) = 0;
+  // Moves on like next() (back like prev() when !forward) past every record `wanted`
+  // turns down; the first it accepts, 0 past the end. An order may skip faster than
+  // one move at a time.
+  virtual RecNo next_where(bool forward, const std::function<bool(RecNo)>& wanted) {
+    for (;;) {
+      const RecNo rec = forward ? next() : prev();
+      if (rec == 0 || wanted(rec)) return rec;
+    }
+  }
 };
 
 // Told of every change to a table's records, after the change reached the file.

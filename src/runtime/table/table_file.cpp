@@ -9,6 +9,7 @@
 #include "runtime/io/replacing_write.hpp"
 #include "runtime/table/content_stamp.hpp"
 #include "runtime/table/dbf_header.hpp"
+#include "runtime/table/parallel_pass.hpp"
 
 namespace kelv::rt {
 namespace {
@@ -165,6 +166,15 @@ void TableFile::write_counters() {
   counters_stale_ = false;
 }
 
+void StoredRecords::read(RecNo first, RecNo n, std::string& into) const {
+  if (first < 1 || n > count_ || first - 1 > count_ - n)
+    table_error(path_, "READ", "records " + std::to_string(first) + " on out of range");
+  into.resize(std::size_t(n) * record_length_);
+  if (file_->read_at(header_length_ + std::uint64_t(first - 1) * record_length_, into.data(), into.size()) !=
+      into.size())
+    table_error(path_, "READ", "table shorter than its header says");
+}
+
 std::string_view TableFile::read_direct(RecNo rec) {
   scratch_.resize(record_length_);
   if (file_->read_at(header_length_ + std::uint64_t(rec - 1) * record_length_, scratch_.data(),
@@ -179,9 +189,21 @@ void TableFile::restamp(RecNo rec, std::string_view old_bytes, std::string_view 
 
 std::uint64_t TableFile::change_stamp() {
   if (!sum_known_) {
-    std::uint64_t sum = 0;
-    for (RecNo rec = 1; rec <= count_; ++rec) sum += record_term(rec, record(rec));
-    record_sum_ = sum;
+    // A sum: the parts add up in any order. Records another program cut off the file
+    // since it was opened add nothing, so the stamp then differs, as it must.
+    const std::uint64_t size = file_->size();
+    const RecNo present = static_cast<RecNo>(std::min<std::uint64_t>(
+        count_, size > header_length_ ? (size - header_length_) / record_length_ : 0));
+    const std::vector<RecordRange> ranges = split_records(present, pass_parts(present));
+    std::vector<std::uint64_t> sums(ranges.size(), 0);
+    parallel_pass(StoredRecords(file_, path_, header_length_, record_length_, present), ranges, [&](std::size_t part, const RecordChunk& chunk) {
+      std::uint64_t sum = 0;
+      for (RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec)
+        sum += record_term(rec, chunk.record(rec));
+      sums[part] += sum;
+    });
+    record_sum_ = 0;
+    for (const std::uint64_t sum : sums) record_sum_ += sum;
     sum_known_ = true;
   }
   return content_stamp(record_sum_, count_, layout_hash_);

@@ -31,6 +31,29 @@
 
 namespace kelv::rt {
 
+// The records of a table file as they stand, for reading on other threads: holds the
+// file open whatever the table does meanwhile (a pack opens a new one). Several threads
+// may read at once; bytes the table writes meanwhile may be read old or new.
+class StoredRecords {
+ public:
+  StoredRecords(std::shared_ptr<io::File> file, std::string path, std::uint64_t header_length,
+                std::size_t record_length, RecNo count)
+      : file_(std::move(file)), path_(std::move(path)), header_length_(header_length),
+        record_length_(record_length), count_(count) {}
+  RecNo count() const { return count_; }
+  std::size_t record_length() const { return record_length_; }
+  // Records first to first + n - 1 into `into`. Raises a Database error when the file is
+  // shorter than that.
+  void read(RecNo first, RecNo n, std::string& into) const;
+
+ private:
+  std::shared_ptr<io::File> file_;
+  std::string path_;
+  std::uint64_t header_length_;
+  std::size_t record_length_;
+  RecNo count_;
+};
+
 class TableFile {
  public:
   TableFile(const TableFile&) = delete;
@@ -68,6 +91,10 @@ class TableFile {
   // Changes whenever the bytes behind views from record() may have moved; a holder of
   // such a view asks again when it differs.
   std::uint64_t window_generation() const { return window_generation_; }
+  // The records as they stand now, for passes on other threads.
+  StoredRecords stored_records() const {
+    return StoredRecords(file_, path_, header_length_, record_length_, count_);
+  }
   // A record of blanks, not deleted.
   std::string blank_record() const;
 
@@ -122,7 +149,7 @@ class TableFile {
   io::FileSystem& fs_;
   std::string path_;
   bool writable_;
-  std::unique_ptr<io::File> file_;
+  std::shared_ptr<io::File> file_;  // shared with StoredRecords
   std::unique_ptr<DbtMemoFile> memo_;
   std::vector<Field> fields_;
   std::uint8_t version_ = 0;

@@ -2,18 +2,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
+#include <memory>
 
 #include "runtime/delimited/delimited_reader.hpp"
 #include "runtime/delimited/delimited_writer.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/io/replacing_write.hpp"
 #include "runtime/table/field_value.hpp"
+#include "runtime/table/parallel_pass.hpp"
 
 namespace kelv::rt {
 namespace {
 
 constexpr std::uint64_t kProgressEvery = 65536;
 constexpr std::size_t kBatchBytes = 256 * 1024;
+constexpr RecNo kRecordsPerRange = 8192;  // a range's text, some 1 MB, stays small
 
 void check_fields(const WorkArea& area, const std::vector<std::size_t>& fields, const char* operation) {
   for (std::size_t i : fields)
@@ -48,6 +52,100 @@ bool carries(std::string_view text) {
   return true;
 }
 
+// Adds the chosen fields of `record` as one line; false when a quoted field holds a byte
+// the format cannot carry. memo(k) gives the text of chosen memo field k.
+bool add_line(DelimitedWriter& out, const std::vector<Field>& chosen, std::string_view record,
+              const std::function<std::string(std::size_t k)>& memo) {
+  // Nearly every record holds none of the bytes at all: one look at it settles it.
+  const bool clean = carries(record);
+  bool carried = true;
+  for (std::size_t k = 0; k < chosen.size(); ++k) {
+    const Field& f = chosen[k];
+    const std::string_view bytes = record.substr(f.offset, f.width);
+    switch (f.type) {
+      case FieldType::Numeric:
+      case FieldType::Float: out.add_bare(bytes); break;
+      case FieldType::Logical: out.add_bare(logical_value(bytes) ? "T" : "F"); break;
+      case FieldType::Memo: {
+        const std::string text = memo(k);
+        carried = carried && carries(text);
+        out.add_text(text);
+        break;
+      }
+      default:
+        carried = carried && (clean || carries(bytes));
+        out.add_text(bytes);
+        break;
+    }
+  }
+  out.end_line();
+  return carried;
+}
+
+// The lines of one round of records, a text per range.
+struct RoundText {
+  explicit RoundText(std::size_t parts) : texts(parts), uncarried(parts) {
+    for (std::string& t : texts) writers.push_back(std::make_unique<DelimitedWriter>(t));
+  }
+  std::vector<std::string> texts;
+  std::vector<std::unique_ptr<DelimitedWriter>> writers;
+  std::vector<std::vector<RecNo>> uncarried;  // records whose bytes the text cannot carry
+  std::size_t ranges = 0;
+};
+
+// Formats records first to first + n - 1 into `round`, shared among its writers.
+void format_round(TableFile& table, const std::vector<Field>& chosen, RecNo first, RecNo n, RoundText& round,
+                  bool note_uncarried) {
+  std::vector<RecordRange> ranges = split_records(n, round.texts.size());
+  for (RecordRange& r : ranges) r.first += first - 1;
+  for (std::size_t p = 0; p < round.texts.size(); ++p) {
+    round.texts[p].clear();
+    round.uncarried[p].clear();
+  }
+  parallel_pass(table, ranges, [&](std::size_t part, const RecordChunk& chunk) {
+    for (RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec)
+      if (!add_line(*round.writers[part], chosen, chunk.record(rec), {}) && note_uncarried)
+        round.uncarried[part].push_back(rec);
+  });
+  for (std::size_t p = 0; p < ranges.size(); ++p) round.writers[p]->finish();
+  round.ranges = ranges.size();
+}
+
+// Every record of the table in file order, no memo field among the chosen: a round of
+// records at a time is shared among the cores, each formatting its range into text of
+// its own, while the round before goes out in record order. The file and its writes are
+// the same however many threads there were. Returns the number of lines.
+std::uint64_t copy_in_ranges(TableFile& table, const std::vector<Field>& chosen, DelimitedWriter& out,
+                             const TransferProgress& progress, std::vector<RecNo>* cannot_carry) {
+  const RecNo records = table.record_count();
+  const std::size_t parts = pass_parts(records);
+  const RecNo per_round = static_cast<RecNo>(std::min<std::uint64_t>(parts * kRecordsPerRange, records));
+  RoundText rounds[2] = {RoundText(parts), RoundText(parts)};
+  std::uint64_t told = 0;
+  RecNo done = 0;
+  RecNo n = std::min<RecNo>(per_round, records);
+  if (n > 0) format_round(table, chosen, 1, n, rounds[0], cannot_carry != nullptr);
+  for (int slot = 0; n > 0; slot ^= 1) {
+    const RecNo next_first = done + n + 1;
+    const RecNo next_n = std::min<RecNo>(per_round, records - (done + n));
+    std::future<void> next;
+    if (next_n > 0)
+      next = std::async(std::launch::async, [&, slot, next_first, next_n] {
+        format_round(table, chosen, next_first, next_n, rounds[slot ^ 1], cannot_carry != nullptr);
+      });
+    RoundText& round = rounds[slot];
+    for (std::size_t p = 0; p < round.ranges; ++p) {
+      out.add_lines(round.texts[p]);
+      if (cannot_carry) cannot_carry->insert(cannot_carry->end(), round.uncarried[p].begin(), round.uncarried[p].end());
+    }
+    done += n;
+    for (; progress && told + kProgressEvery <= done; told += kProgressEvery) progress(told + kProgressEvery);
+    if (next.valid()) next.get();
+    n = next_n;
+  }
+  return records;
+}
+
 }  // namespace
 
 std::uint64_t copy_to_delimited(WorkArea& area, const std::vector<std::size_t>& fields,
@@ -57,37 +155,23 @@ std::uint64_t copy_to_delimited(WorkArea& area, const std::vector<std::size_t>& 
   refuse_same_file(fs, area, path, "COPY");
   std::vector<Field> chosen;
   for (std::size_t i : fields) chosen.push_back(area.field(i));
+  const bool reads_memo =
+      std::any_of(chosen.begin(), chosen.end(), [](const Field& f) { return f.type == FieldType::Memo; });
   std::uint64_t lines = 0;
   io::write_replacing(fs, path, [&](io::File& file) {
     fs.admit_allocation(DelimitedWriter::kBufferBytes);
     DelimitedWriter out(file);
-    for (area.go_top(); !area.eof(); area.skip(1)) {
-      const std::string_view record = area.record();
-      // Nearly every record holds none of the bytes at all: one look at it settles it.
-      const bool clean = carries(record);
-      bool carried = true;
-      for (std::size_t k = 0; k < chosen.size(); ++k) {
-        const Field& f = chosen[k];
-        const std::string_view bytes = record.substr(f.offset, f.width);
-        switch (f.type) {
-          case FieldType::Numeric:
-          case FieldType::Float: out.add_bare(bytes); break;
-          case FieldType::Logical: out.add_bare(logical_value(bytes) ? "T" : "F"); break;
-          case FieldType::Memo: {
-            const std::string text = area.text(fields[k]);
-            carried = carried && carries(text);
-            out.add_text(text);
-            break;
-          }
-          default:
-            carried = carried && (clean || carries(bytes));
-            out.add_text(bytes);
-            break;
-        }
+    if (area.controlling() == 0 && !area.has_filter() && !reads_memo) {
+      // Every record in file order: formatted in ranges at once, written in order.
+      lines = copy_in_ranges(area.table(), chosen, out, progress, cannot_carry);
+      area.go_bottom();
+      if (!area.eof()) area.skip(1);
+    } else {
+      for (area.go_top(); !area.eof(); area.skip(1)) {
+        const bool carried = add_line(out, chosen, area.record(), [&](std::size_t k) { return area.text(fields[k]); });
+        if (!carried && cannot_carry) cannot_carry->push_back(area.recno());
+        if (++lines % kProgressEvery == 0 && progress) progress(lines);
       }
-      if (!carried && cannot_carry) cannot_carry->push_back(area.recno());
-      out.end_line();
-      if (++lines % kProgressEvery == 0 && progress) progress(lines);
     }
     out.finish();
   });

@@ -101,6 +101,12 @@ RecNo WorkArea::step(bool forward) {
       return *next;
     }
   }
+  // Nothing changes during one step: a bitmap that answers now answers every record.
+  if (const index::PassingRecords* bits = expression_filter_ ? expression_filter_->bitmap_for_a_run() : nullptr) {
+    const RecNo rec = order_->next_where(forward, [bits](RecNo r) { return bits->passes_as_computed(r); });
+    if (rec != 0) load(rec);
+    return rec;
+  }
   while (true) {
     const RecNo rec = forward ? order_->next() : order_->prev();
     if (rec == 0) return 0;
@@ -330,6 +336,16 @@ bool WorkArea::next_located() {
   // Where the condition's bitmap answers, a rejected record is passed over by its number,
   // never read, and a condition that no record satisfies ends the search at once.
   if (locate_->next_in_file_order(0, true) == RecNo{0}) {
+    stand_at_eof();
+    return false;
+  }
+  if (const index::PassingRecords* bits = locate_->bitmap_for_a_run()) {
+    // The order skips the records the condition rejects without stopping at each.
+    const auto wanted = [bits](RecNo r) { return bits->passes_as_computed(r); };
+    for (RecNo rec = order_->next_where(true, wanted); rec != 0; rec = order_->next_where(true, wanted)) {
+      load(rec);
+      if (passes()) return true;
+    }
     stand_at_eof();
     return false;
   }

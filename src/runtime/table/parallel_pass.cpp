@@ -1,0 +1,75 @@
+#include "runtime/table/parallel_pass.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <thread>
+
+namespace kelv::rt {
+namespace {
+
+constexpr RecNo kRecordsPerPartAtLeast = 32768;  // below, a thread costs more than it saves
+constexpr std::size_t kMostParts = 32;
+constexpr std::size_t kChunkBytes = 256 * 1024;  // stays in the core's own cache
+constexpr RecNo kWord = 64;
+
+}  // namespace
+
+std::size_t pass_parts(RecNo records) {
+  const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostParts);
+  return std::clamp<std::size_t>(records / kRecordsPerPartAtLeast, 1, cores);
+}
+
+std::vector<RecordRange> split_records(RecNo records, std::size_t parts) {
+  std::vector<RecordRange> ranges;
+  const std::size_t words = (std::size_t{records} + kWord - 1) / kWord;
+  parts = std::clamp<std::size_t>(parts, 1, std::max<std::size_t>(words, 1));
+  RecNo first = 1;
+  for (std::size_t p = 0; p < parts; ++p) {
+    const std::size_t end_word = words * (p + 1) / parts;
+    const RecNo end = static_cast<RecNo>(std::min<std::size_t>(end_word * kWord, records));
+    ranges.push_back({first, end + 1 - first});
+    first = end + 1;
+  }
+  return ranges;
+}
+
+void run_parts(std::size_t parts, const std::function<void(std::size_t part)>& work) {
+  std::vector<std::exception_ptr> failed(parts);
+  auto guarded = [&](std::size_t part) {
+    try {
+      work(part);
+    } catch (...) {
+      failed[part] = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> threads;
+    threads.reserve(parts > 0 ? parts - 1 : 0);
+    for (std::size_t p = 1; p < parts; ++p) threads.emplace_back(guarded, p);
+    if (parts > 0) guarded(0);
+  }
+  for (const std::exception_ptr& e : failed)
+    if (e) std::rethrow_exception(e);
+}
+
+void parallel_pass(const StoredRecords& records, const std::vector<RecordRange>& ranges,
+                   const std::function<void(std::size_t part, const RecordChunk& chunk)>& visit,
+                   const std::atomic<bool>* stop) {
+  const std::size_t length = records.record_length();
+  const RecNo per_chunk = static_cast<RecNo>(std::max<std::size_t>(1, kChunkBytes / length));
+  run_parts(ranges.size(), [&](std::size_t part) {
+    const RecordRange range = ranges[part];
+    std::string bytes;
+    for (RecNo done = 0; done < range.count;) {
+      if (stop && stop->load(std::memory_order_relaxed)) return;
+      const RecNo n = std::min<RecNo>(per_chunk, range.count - done);
+      const RecNo first = range.first + done;
+      records.read(first, n, bytes);
+      visit(part, RecordChunk(first, n, bytes, length));
+      done += n;
+    }
+  });
+}
+
+}  // namespace kelv::rt

@@ -1,0 +1,35 @@
+#include "runtime/table/passing_bits_in_background.hpp"
+
+#include "runtime/table/passing_bits.hpp"
+
+namespace kelv::rt {
+
+PassingBitsInBackground::PassingBitsInBackground(const TableFile& table, const RecordCondition& condition)
+    : records_(table.record_count()) {
+  // The copies are taken here, on the caller's thread, where the variables may be read.
+  bits_ = std::async(std::launch::async, [this, records = table.stored_records(),
+                                          copy = std::shared_ptr<RecordCondition>(condition.copy_with_values_now())]()
+                                             -> std::optional<std::vector<std::uint64_t>> {
+    std::optional<std::vector<std::uint64_t>> bits;
+    try {
+      bits.emplace((std::size_t{records.count()} + 63) / 64, 0);
+      mark_passing(records, *copy, *bits, 0, &stop_);
+      if (stop_.load()) bits.reset();
+    } catch (...) {
+      bits.reset();
+    }
+    ended_.store(true, std::memory_order_release);
+    return bits;
+  });
+}
+
+PassingBitsInBackground::~PassingBitsInBackground() {
+  stop_.store(true);
+  if (bits_.valid()) bits_.wait();
+}
+
+bool PassingBitsInBackground::ended() const { return ended_.load(std::memory_order_acquire); }
+
+std::optional<std::vector<std::uint64_t>> PassingBitsInBackground::take() { return bits_.get(); }
+
+}  // namespace kelv::rt

@@ -1,0 +1,64 @@
+// A filter that reads a variable: its bitmap computed on other threads while records change.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "area_index_fixture.hpp"
+#include "runtime/table/expression_filter.hpp"
+#include "table_fixture.hpp"
+
+namespace kelv::rt {
+namespace {
+
+TEST(ExpressionFilter, ChangesWhileTheBitmapIsComputedElsewhereAreNotLost) {
+  // Large enough that the pass is still running when the records below change.
+  test::TempDir dir;
+  WorkArea area('A');
+  area.create(io::host_file_system(), dir.file("T.DBF"), test::small_fields());
+  const RecNo records = 200'000;
+  std::string batch;
+  std::vector<bool> in_group(records + 1, false);
+  for (RecNo rec = 1; rec <= records; ++rec) {
+    std::string record = area.table().blank_record();
+    in_group[rec] = rec % 100 == 0;
+    record.replace(1, 3, in_group[rec] ? "EMS" : "CTY");
+    batch += record;
+  }
+  area.append_records(batch);
+  TableFile& table = area.table();
+  test::TextVariables vars;
+  vars.values["group_open"] = "EMS";
+  ExpressionFilter filter(table, "name=group_open", &vars);
+
+  // Questions under one value until one starts the pass (the filter goes on answering
+  // record by record). At once records change and one is added.
+  for (RecNo asked = 0; asked <= 64; ++asked) EXPECT_FALSE(filter.known(asked + 1));
+  std::vector<RecNo> changed = {100, 7, records / 2, records};
+  for (RecNo rec : changed) {
+    const std::string before(table.record(rec));
+    std::string after = before;
+    in_group[rec] = !in_group[rec];
+    after.replace(1, 3, in_group[rec] ? "EMS" : "CTY");
+    table.write_record(rec, after);
+    filter.observer().replaced(rec, before, after);
+  }
+  std::string added = table.blank_record();
+  added.replace(1, 3, "EMS");
+  const RecNo last = table.append(added);
+  in_group.push_back(true);
+  filter.observer().appended(last, added);
+
+  // Once the bitmap answers, every answer is the expression's.
+  const index::PassingRecords* bits = nullptr;
+  for (int wait = 0; wait < 10'000 && !(bits = filter.bitmap_for_a_run()); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_NE(bits, nullptr);
+  for (RecNo rec = 1; rec <= last; ++rec) ASSERT_EQ(bits->passes_as_computed(rec), in_group[rec]) << rec;
+  EXPECT_FALSE(bits->passes_as_computed(last + 1));
+}
+
+}  // namespace
+}  // namespace kelv::rt
