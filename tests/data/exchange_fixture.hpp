@@ -18,7 +18,7 @@ namespace kelv::data {
 struct Row {
   std::string agency, frequency, tones, position, group, callsign;
   bool deleted = false;
-  std::string doorcomm;
+  std::string doorcomm{};
 };
 
 class ExchangeTest : public ::testing::Test {
