@@ -1,20 +1,21 @@
 # The floors and subsystems, and which may use which: the libraries link by this table,
-# and a test checks every include line of src/ against it. A folder may include itself
-# and what it lists; a subsystem lists only the subsystems whose procedures it calls.
+# and a test checks every include line of src/ against it (a use the code does not make,
+# or a circle, fails it too). A folder may include itself and what it lists.
 set(kelv_uses_runtime "")
 set(kelv_uses_video runtime)
 set(kelv_uses_ui runtime)
 set(kelv_uses_context runtime video ui)
-set(kelv_floor_below_subsystems runtime video ui context)
-set(kelv_uses_errors ${kelv_floor_below_subsystems})
-set(kelv_uses_data ${kelv_floor_below_subsystems} codes)
-set(kelv_uses_records ${kelv_floor_below_subsystems} data query codes print help)
-set(kelv_uses_query ${kelv_floor_below_subsystems} data records print help)
-set(kelv_uses_codes ${kelv_floor_below_subsystems} data records help)
-set(kelv_uses_print ${kelv_floor_below_subsystems} data query errors)
-set(kelv_uses_help ${kelv_floor_below_subsystems} codes)
-set(kelv_subsystems errors data records query codes print help)
-set(kelv_uses_app ${kelv_floor_below_subsystems} ${kelv_subsystems})
+# The subsystems, each on the ones it lists: data at the bottom, the record screens on
+# it, the code screens and the query on those, print on the query.
+set(kelv_uses_errors runtime context)
+set(kelv_uses_data runtime context)
+set(kelv_uses_help runtime video context)
+set(kelv_uses_records runtime context data)
+set(kelv_uses_codes runtime context data records)
+set(kelv_uses_query runtime context data records)
+set(kelv_uses_print runtime context data query)
+set(kelv_subsystems errors data help records codes query print)
+set(kelv_uses_app runtime video context ${kelv_subsystems})
 # kelvtool works on tables without a screen: the run time and the data files' table
 # operations only.
 set(kelv_uses_kelvtool runtime data)

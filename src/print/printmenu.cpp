@@ -64,7 +64,7 @@ void PRINTMENU(ctx::App& app) {
       print_report(app, kListTitles[choice - 1], false);
     } else if (choice == 7) {
       g.prnquery = true;
-      query::QUERY(app, "P R I N T   Q U E R Y");
+      query::QUERY(app, "P R I N T   Q U E R Y", list_query_matches);
       g.prnquery = false;
     } else if (choice == 8) {
       tagged_only(app);
