@@ -5,7 +5,7 @@
 #include "data/data.hpp"
 #include "data/frequency_indexes.hpp"
 #include "data/frequency_file.hpp"
-#include "data/frequency_table.hpp"
+#include "tables/frequency_table.hpp"
 
 namespace kelv::data {
 

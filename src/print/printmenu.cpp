@@ -2,7 +2,7 @@
 #include "context/menu_loop.hpp"
 #include "context/notices.hpp"
 #include "data/frequency_indexes.hpp"
-#include "data/frequency_table.hpp"
+#include "tables/frequency_table.hpp"
 #include "print/every_group.hpp"
 #include "print/print.hpp"
 #include "print/report.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/frequency_file.hpp"
-#include "data/frequency_layout.hpp"
+#include "tables/frequency_layout.hpp"
 #include "runtime/table/area_indexes.hpp"
 #include "runtime/table/field_value.hpp"
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "data/exchanged_record.hpp"
-#include "data/frequency_layout.hpp"
+#include "tables/exchanged_record.hpp"
+#include "tables/frequency_layout.hpp"
 #include "runtime/error/error.hpp"
 #include "support/temp_dir.hpp"
 

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <map>
 
-#include "data/frequency_layout.hpp"
+#include "tables/frequency_layout.hpp"
 #include "runtime/table/area_indexes.hpp"
 #include "runtime/table/work_area.hpp"
 #include "support/temp_dir.hpp"

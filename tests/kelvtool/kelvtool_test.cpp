@@ -12,7 +12,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "data/frequency_layout.hpp"
+#include "tables/frequency_layout.hpp"
 #include "runtime/table/work_area.hpp"
 #include "support/temp_dir.hpp"
 

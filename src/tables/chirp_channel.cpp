@@ -1,11 +1,11 @@
-#include "data/chirp_channel.hpp"
+#include "tables/chirp_channel.hpp"
 
 #include <charconv>
 #include <cstdio>
 
-#include "data/exchange_frequency.hpp"
-#include "data/radio_modes.hpp"
-#include "data/tone_setting.hpp"
+#include "tables/exchange_frequency.hpp"
+#include "tables/radio_modes.hpp"
+#include "tables/tone_setting.hpp"
 #include "runtime/value/trim.hpp"
 
 namespace kelv::data {

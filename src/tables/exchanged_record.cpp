@@ -1,16 +1,16 @@
-#include "data/exchanged_record.hpp"
+#include "tables/exchanged_record.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
 
-#include "data/exchange_frequency.hpp"
-#include "data/frequency_layout.hpp"
-#include "data/frequency_table.hpp"
+#include "tables/exchange_frequency.hpp"
+#include "tables/frequency_layout.hpp"
+#include "tables/frequency_table.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/fs/dos_name.hpp"
 #include "runtime/io/replacing_write.hpp"
-#include "data/exchange_text.hpp"
+#include "tables/exchange_text.hpp"
 #include "runtime/table/field_value.hpp"
 #include "runtime/value/trim.hpp"
 

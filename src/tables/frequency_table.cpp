@@ -1,8 +1,8 @@
-#include "data/frequency_table.hpp"
+#include "tables/frequency_table.hpp"
 
 #include <string>
 
-#include "data/frequency_layout.hpp"
+#include "tables/frequency_layout.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/value/trim.hpp"
 

@@ -1,4 +1,4 @@
-#include "data/leftovers.hpp"
+#include "tables/leftovers.hpp"
 
 #include <map>
 
