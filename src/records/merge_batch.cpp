@@ -16,6 +16,7 @@ constexpr std::size_t kRecordsPerWrite = 4096;
 
 std::vector<rt::FieldSpec> specs_of(const std::vector<rt::Field>& fields) {
   std::vector<rt::FieldSpec> specs;
+  specs.reserve(fields.size());
   for (const rt::Field& f : fields) specs.push_back({f.name, f.type, f.width, f.decimals});
   return specs;
 }
