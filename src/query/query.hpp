@@ -11,8 +11,8 @@ namespace kelv::query {
 // What the caller does with a finished filter (FILT set); true when the builder goes on
 // with a new query.
 using FinishedFilter = std::function<bool(ctx::App&)>;
-// The query builder under `title`. Each finished filter goes to `finished`, or when none
-// is handed in to VIEWER and the builder goes on (the search menu's any number of
+// The query builder under `title`. Each finished filter goes to `finished`; when none is
+// handed in, to VIEWER, and the builder goes on (the search menu's any number of
 // queries). On return FILT is "", order 1, the title row cleared.
 void QUERY(ctx::App& app, const std::string& title, const FinishedFilter& finished = {});
 // The query builder's search: the first record, in the current order and under the

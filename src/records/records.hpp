@@ -1,5 +1,5 @@
 #pragma once
-// Search and record editing: the search menu and its keyed searches, the match display
+// Search and record editing: the keyed searches of the search menu, the match display
 // with its record actions, the record screen with its copies, the comment editor, the
 // browse and the merge of another file.
 
