@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "context/app.hpp"
-#include "data/frequency_layout.hpp"
+#include "tables/frequency_layout.hpp"
 #include "runtime/clock/virtual_clock.hpp"
 #include "runtime/terminal/headless_terminal.hpp"
 

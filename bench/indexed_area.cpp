@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "data/frequency_layout.hpp"
+#include "tables/frequency_layout.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/table/work_area.hpp"
 

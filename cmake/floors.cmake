@@ -1,24 +1,26 @@
 # The floors and subsystems, and which may use which: the libraries link by this table,
-# and a test checks every include line of src/ against it. A folder may include itself
-# and what it lists; a subsystem lists only the subsystems whose procedures it calls.
+# and a test checks every include line of src/ against it (a use the code does not make,
+# or a circle, fails it too). A folder may include itself and what it lists.
 set(kelv_uses_runtime "")
 set(kelv_uses_video runtime)
 set(kelv_uses_ui runtime)
 set(kelv_uses_context runtime video ui)
-set(kelv_floor_below_subsystems runtime video ui context)
-set(kelv_uses_errors ${kelv_floor_below_subsystems})
-set(kelv_uses_data ${kelv_floor_below_subsystems} codes)
-set(kelv_uses_records ${kelv_floor_below_subsystems} data query codes print help)
-set(kelv_uses_query ${kelv_floor_below_subsystems} data records print help)
-set(kelv_uses_codes ${kelv_floor_below_subsystems} data records help)
-set(kelv_uses_print ${kelv_floor_below_subsystems} data query errors)
-set(kelv_uses_help ${kelv_floor_below_subsystems} codes)
-set(kelv_subsystems errors data records query codes print help)
-set(kelv_uses_app ${kelv_floor_below_subsystems} ${kelv_subsystems})
-# kelvtool works on tables without a screen: the run time and the data files' table
-# operations only.
-set(kelv_uses_kelvtool runtime data)
-set(kelv_folders runtime video ui context ${kelv_subsystems} app kelvtool)
+# The table operations that need no screen: the frequency table and the exchange formats.
+set(kelv_uses_tables runtime)
+# The subsystems, each on the ones it lists: data at the bottom, the record screens on
+# it, the code screens and the query on those, print on the query.
+set(kelv_uses_errors runtime context)
+set(kelv_uses_data runtime tables context)
+set(kelv_uses_help runtime video context)
+set(kelv_uses_records runtime tables context data)
+set(kelv_uses_codes runtime context data records)
+set(kelv_uses_query runtime context data records)
+set(kelv_uses_print runtime tables context data query)
+set(kelv_subsystems errors data help records codes query print)
+set(kelv_uses_app runtime tables video context ${kelv_subsystems})
+# kelvtool works on tables without a screen: the run time and the table operations only.
+set(kelv_uses_kelvtool runtime tables)
+set(kelv_folders runtime tables video ui context ${kelv_subsystems} app kelvtool)
 
 # The table as lines "folder: used used ...", for the include check.
 function(kelv_write_floor_table file)

@@ -1,7 +1,6 @@
 # kelv_layer(name dirs [deps...]): one static library from every .cpp under the given
 # folders (main.cpp excluded), so a new source file needs no edit here. A folder without
-# sources yet still makes a static library, so that subsystems that call each other both
-# ways can link as a cycle.
+# sources yet still makes a static library, so that the floor table can name it.
 function(kelv_layer name dirs)
   set(sources)
   foreach(dir IN LISTS dirs)

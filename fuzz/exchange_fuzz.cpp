@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "data/chirp_csv.hpp"
-#include "data/gqrx_bookmarks.hpp"
-#include "data/sdrpp_bookmarks.hpp"
+#include "tables/chirp_csv.hpp"
+#include "tables/gqrx_bookmarks.hpp"
+#include "tables/sdrpp_bookmarks.hpp"
 #include "runtime/error/error.hpp"
 
 namespace {

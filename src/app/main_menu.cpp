@@ -99,7 +99,7 @@ void MAINMENU(ctx::App& app) {
     if (chosen == 5) {
       if (quit_menu(app) == QuitChoice::Quit) return;
     } else if (chosen == 1 && g.s_found) {
-      records::SRCHMENU(app);
+      SRCHMENU(app);
     } else if (chosen == 2 && g.c_found) {
       codes::CODES(app);
     } else if (chosen == 3) {

@@ -45,6 +45,8 @@ void TITLSCRN(ctx::App& app);
 
 // The main screen and its menu bar until the user chooses Quit.
 void MAINMENU(ctx::App& app);
+// The search menu, run until its last row or Esc; index order 1 again afterwards.
+void SRCHMENU(ctx::App& app);
 
 // True when the data location (DRIVE, PATH) is no longer the start-up drive and
 // directory or below it, so that EXITPROG would make the start-up ones current again.

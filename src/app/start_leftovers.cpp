@@ -1,5 +1,5 @@
 #include "app/program.hpp"
-#include "data/leftovers.hpp"
+#include "tables/leftovers.hpp"
 
 namespace kelv::app {
 

@@ -52,6 +52,7 @@ void CODES(ctx::App& app) {
       return;
     }
     app.menu_state.screen = "codescrn";
+    app.menu_state.code_screen = CODESCRN;
 
     ctx::MenuLoop menu;
     menu.helpword = "CODES";

@@ -5,8 +5,6 @@
 
 namespace kelv::codes {
 
-// Notes whether the code table exists and opens the help table; ends the title.
-void CODEHELP(ctx::App& app);
 
 // The Code menu (only with C_FOUND): the code table KELV35.001 with its index KELV35.002
 // in work area A in place of the frequency table while it runs; afterwards the frequency

@@ -3,6 +3,7 @@
 // owned together and handed to every procedure as App&. It is the floor every subsystem
 // stands on.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,10 +43,15 @@ struct Platform {
 };
 
 // Variables that live while the main menu runs (its private frame binds them).
+class App;
+
 struct MenuState {
   std::string fill_scrn;  // image of rows 3-21 right after the main screen was drawn
   std::string banner;
   std::string screen;     // "kelvscrn" or "codescrn"
+  // The entry window the grid opens while SCREEN is "codescrn": handed in by the code
+  // menu, since the record screens stand below the code screens.
+  std::function<void(App&)> code_screen;
 };
 
 class App {

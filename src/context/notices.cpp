@@ -16,23 +16,36 @@ std::string_view or_menucolor(const ctx::App& app, std::string_view color) {
 }  // namespace
 
 void notice(ctx::App& app, std::string_view text, int row, std::string_view hold, std::string_view color) {
-  app.ui.POPONE(text, std::string(), row, app.g.shadow, or_menucolor(app, color), hold, std::string(), std::string());
+  app.ui.POPONE({.text = text,
+                 .row = row,
+                 .shadow = app.g.shadow,
+                 .color = or_menucolor(app, color),
+                 .hold = hold,
+                 .then = ui::PopOneThen::StandGivingColor});
   // The caller goes on to long work: the notice must be on the terminal while it runs.
   app.screen.refresh();
 }
 
 void timed_notice(ctx::App& app, std::string_view text, int row, std::string_view hold, double seconds,
                   std::string_view color) {
-  app.ui.POPONE(text, std::string(), row, app.g.shadow, or_menucolor(app, color), hold, std::string(), seconds);
+  app.ui.POPONE({.text = text,
+                 .row = row,
+                 .shadow = app.g.shadow,
+                 .color = or_menucolor(app, color),
+                 .hold = hold,
+                 .then = ui::PopOneThen::WaitForKey,
+                 .seconds = seconds});
 }
 
 std::string ask(ctx::App& app, std::string_view text, int width, int row, std::string_view hold) {
-  return answer(app.ui.POPONE(text, double(width), row, app.g.shadow, app.g.menucolor, hold));
+  return answer(app.ui.POPONE(
+      {.text = text, .field = double(width), .row = row, .shadow = app.g.shadow, .color = app.g.menucolor, .hold = hold}));
 }
 
 std::string ask(ctx::App& app, std::string_view text, const std::string& preset, int row,
                 std::string_view hold) {
-  return answer(app.ui.POPONE(text, preset, row, app.g.shadow, app.g.menucolor, hold));
+  return answer(app.ui.POPONE(
+      {.text = text, .field = preset, .row = row, .shadow = app.g.shadow, .color = app.g.menucolor, .hold = hold}));
 }
 
 void message_box(ctx::App& app, const std::vector<std::string>& lines, std::string_view hold) {

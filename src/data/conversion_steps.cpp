@@ -20,7 +20,12 @@ std::string ask_file_name(ctx::App& app, const char* prompt, int width, const ch
 void refuse(ctx::App& app, const std::string& text) {
   const ctx::Globals& g = app.g;
   app.sound.tone(200, 3);
-  app.ui.POPONE(text, std::string(), 9, g.shadow, g.maincolor, "error", std::string(), 3.0);
+  app.ui.POPONE({.text = text,
+                 .shadow = g.shadow,
+                 .color = g.maincolor,
+                 .hold = "error",
+                 .then = ui::PopOneThen::WaitForKey,
+                 .seconds = 3});
 }
 
 bool files_ready(ctx::App& app, ConversionFiles& files, const FileAsked& out) {
@@ -54,8 +59,9 @@ bool ask_conversion_files(ctx::App& app, ConversionFiles& files, FileAsked in, F
 void show_converting(ctx::App& app, const ConversionFiles& files) {
   const ctx::Globals& g = app.g;
   app.sound.tone(2000, 0.3);
-  app.ui.POPONE("Converting " + files.infile + " To " + files.outfile, std::string(), 9, g.shadow, g.menucolor,
-                "error", std::string(), std::string(), false);
+  const std::string converting = "Converting " + files.infile + " To " + files.outfile;
+  app.ui.POPONE(
+      {.text = converting, .shadow = g.shadow, .color = g.menucolor, .hold = "error", .then = ui::PopOneThen::Stand});
 }
 
 }  // namespace kelv::data

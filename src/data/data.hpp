@@ -17,6 +17,8 @@ namespace kelv::data {
 // service's error (the open-error handler ends the program); one that another program
 // holds is said to be in use, and the user chooses another (PICKFILE).
 void FILECHK(ctx::App& app);
+// Notes whether the code table exists and opens the help table; ends the title.
+void CODEHELP(ctx::App& app);
 // Creates an empty frequency table at the DOS name `infile`, replacing any such file,
 // through the transient structure table TEMPLATE.MDF in the current directory, which is
 // never left behind. The current work area is closed first and left closed.

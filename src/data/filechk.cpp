@@ -1,12 +1,11 @@
 // FILECHK: the start-up check of the data files, run while the title is shown.
 #include "context/display_mode.hpp"
 #include "context/services.hpp"
-#include "codes/codes.hpp"
 #include "context/notices.hpp"
 #include "data/data.hpp"
 #include "data/frequency_indexes.hpp"
 #include "data/frequency_file.hpp"
-#include "data/frequency_table.hpp"
+#include "tables/frequency_table.hpp"
 
 namespace kelv::data {
 
@@ -37,7 +36,7 @@ void create_or_choose(ctx::App& app) {
       rebuild_at_start(app);
     }
   }
-  codes::CODEHELP(app);
+  CODEHELP(app);
 }
 
 // The text mode back from the title picture; a failed switch ends the program. The
@@ -56,7 +55,7 @@ void choose_instead_of_held(ctx::App& app) {
   app.ui.CLS();
   in_use_notice(app, app.g.dbffile);
   PICKFILE(app);
-  codes::CODEHELP(app);
+  CODEHELP(app);
 }
 
 }  // namespace
@@ -80,7 +79,7 @@ void FILECHK(ctx::App& app) {
   }
   add_placeholder_if_empty(app.areas.area('A'));
   app.g.s_found = true;
-  codes::CODEHELP(app);
+  CODEHELP(app);
 }
 
 }  // namespace kelv::data

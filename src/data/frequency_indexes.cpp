@@ -2,7 +2,7 @@
 #include "data/frequency_indexes.hpp"
 
 #include "data/frequency_file.hpp"
-#include "data/frequency_layout.hpp"
+#include "tables/frequency_layout.hpp"
 #include "runtime/table/area_indexes.hpp"
 
 namespace kelv::data {

@@ -16,7 +16,7 @@ std::string name_at(const std::string& inuse, const rt::TimeOfDay& t) {
 
 std::string GETNAME(ctx::App& app) {
   for (;;) {
-    const std::string name = name_at(app.g.inuse, app.clock.local_time());
+    std::string name = name_at(app.g.inuse, app.clock.local_time());
     if (!app.files.file_exists(app.g.drive + app.g.path + name)) return name;
     // Names change once a second: wait for the clock to move on.
     app.clock.sleep_ms(100);

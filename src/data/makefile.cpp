@@ -4,7 +4,7 @@
 #include "data/data.hpp"
 #include "data/frequency_indexes.hpp"
 #include "data/frequency_file.hpp"
-#include "data/frequency_table.hpp"
+#include "tables/frequency_table.hpp"
 #include "data/table_name.hpp"
 #include "runtime/fs/dos_name.hpp"
 #include "runtime/io/held_file.hpp"

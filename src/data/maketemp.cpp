@@ -1,6 +1,6 @@
 // MAKETEMP: a new, empty frequency table made from a structure table.
 #include "data/data.hpp"
-#include "data/frequency_layout.hpp"
+#include "tables/frequency_layout.hpp"
 #include "data/template_table.hpp"
 
 namespace kelv::data {

@@ -2,7 +2,7 @@
 #include "context/attempt.hpp"
 #include "data/conversion_steps.hpp"
 #include "data/frequency_file.hpp"
-#include "data/frequency_table.hpp"
+#include "tables/frequency_table.hpp"
 #include "runtime/table/text_transfer.hpp"
 
 namespace kelv::data {

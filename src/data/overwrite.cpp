@@ -10,7 +10,9 @@ std::string OVERWRITE(ctx::App& app, const std::string& outfile) {
   while (answer != "Y" && answer != "N") {
     app.sound.tone(200, 3);
     answer = "N";
-    const rt::Arg typed = app.ui.POPONE("Overwrite " + outfile + " ? (Y/N)", answer, 9, g.shadow, g.maincolor, "error");
+    const std::string question = "Overwrite " + outfile + " ? (Y/N)";
+    const rt::Arg typed =
+        app.ui.POPONE({.text = question, .field = answer, .shadow = g.shadow, .color = g.maincolor, .hold = "error"});
     const auto* text = std::get_if<std::string>(&typed);
     answer = text ? *text : std::string();
   }

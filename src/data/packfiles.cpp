@@ -3,7 +3,7 @@
 #include "context/notices.hpp"
 #include "data/data.hpp"
 #include "data/frequency_file.hpp"
-#include "data/frequency_table.hpp"
+#include "tables/frequency_table.hpp"
 #include "data/group_filter.hpp"
 #include "runtime/table/area_indexes.hpp"
 

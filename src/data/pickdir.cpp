@@ -61,8 +61,13 @@ void PICKDIR(ctx::App& app) {
   if (!g.path.ends_with('\\')) g.path += '\\';
 
   if (g.drivenum && *g.drivenum < 3) {
-    const rt::Arg key = app.ui.POPONE("Insert A Disk In Drive " + g.drive + " And Press A Key, ESC To Abort",
-                                      std::string(), 9, g.shadow, g.menucolor, "new_hold", std::string(), 0.0);
+    const std::string insert = "Insert A Disk In Drive " + g.drive + " And Press A Key, ESC To Abort";
+    const rt::Arg key = app.ui.POPONE({.text = insert,
+                                       .shadow = g.shadow,
+                                       .color = g.menucolor,
+                                       .hold = "new_hold",
+                                       .then = ui::PopOneThen::WaitForKey,
+                                       .seconds = 0});
     if (const double* code = std::get_if<double>(&key); code && int(*code) == rt::key::kEsc) {
       DRIVE_RST(app, old);
       return;

@@ -3,7 +3,7 @@
 #include "data/conversion_steps.hpp"
 #include "data/data.hpp"
 #include "data/frequency_file.hpp"
-#include "data/frequency_table.hpp"
+#include "tables/frequency_table.hpp"
 #include "data/table_name.hpp"
 #include "runtime/fs/dos_name.hpp"
 #include "runtime/table/text_transfer.hpp"

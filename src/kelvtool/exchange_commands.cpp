@@ -2,12 +2,12 @@
 
 #include <iostream>
 
-#include "data/chirp_csv.hpp"
-#include "data/exchange_file.hpp"
-#include "data/frequency_layout.hpp"
-#include "data/frequency_table.hpp"
-#include "data/gqrx_bookmarks.hpp"
-#include "data/sdrpp_bookmarks.hpp"
+#include "tables/chirp_csv.hpp"
+#include "tables/exchange_file.hpp"
+#include "tables/frequency_layout.hpp"
+#include "tables/frequency_table.hpp"
+#include "tables/gqrx_bookmarks.hpp"
+#include "tables/sdrpp_bookmarks.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/table/work_area.hpp"
 

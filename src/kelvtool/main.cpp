@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "data/frequency_layout.hpp"
+#include "tables/frequency_layout.hpp"
 #include "exchange_commands.hpp"
 #include "spooled_stream.hpp"
-#include "data/frequency_table.hpp"
-#include "data/leftovers.hpp"
+#include "tables/frequency_table.hpp"
+#include "tables/leftovers.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/io/held_file.hpp"

@@ -18,5 +18,8 @@ void PRNREPORT(ctx::App& app, const std::string& title);
 void FORMHEAD(ctx::App& app, const std::string& title, int page);
 // Counts the records that satisfy FILT into KOUNT; leaves the table on its first record.
 void MARK_PRN(ctx::App& app);
+// What the print query does with its finished filter: counts the matches (MARK_PRN) and
+// lists them, or gives the low tone and "No Matches Found". Returns false: one query only.
+bool list_query_matches(ctx::App& app);
 
 }  // namespace kelv::print

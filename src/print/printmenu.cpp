@@ -2,7 +2,7 @@
 #include "context/menu_loop.hpp"
 #include "context/notices.hpp"
 #include "data/frequency_indexes.hpp"
-#include "data/frequency_table.hpp"
+#include "tables/frequency_table.hpp"
 #include "print/every_group.hpp"
 #include "print/print.hpp"
 #include "print/report.hpp"
@@ -64,7 +64,7 @@ void PRINTMENU(ctx::App& app) {
       print_report(app, kListTitles[choice - 1], false);
     } else if (choice == 7) {
       g.prnquery = true;
-      query::QUERY(app, "P R I N T   Q U E R Y");
+      query::QUERY(app, "P R I N T   Q U E R Y", list_query_matches);
       g.prnquery = false;
     } else if (choice == 8) {
       tagged_only(app);

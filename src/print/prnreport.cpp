@@ -4,7 +4,7 @@
 
 #include "context/notices.hpp"
 #include "context/services.hpp"
-#include "data/frequency_table.hpp"
+#include "tables/frequency_table.hpp"
 #include "print/every_group.hpp"
 #include "print/print.hpp"
 #include "print/report.hpp"

@@ -4,10 +4,8 @@
 #include "context/notices.hpp"
 #include "data/data.hpp"
 #include "data/frequency_indexes.hpp"
-#include "print/print.hpp"
 #include "query/condition_text.hpp"
 #include "query/query_choices.hpp"
-#include "records/records.hpp"
 #include "runtime/value/trim.hpp"
 
 namespace kelv::query {
@@ -26,7 +24,8 @@ struct Condition {
 
 class Builder {
  public:
-  Builder(ctx::App& app, Condition& c) : app_(app), g_(app.g), c_(c) {}
+  Builder(ctx::App& app, Condition& c, const FinishedFilter& finished)
+      : app_(app), g_(app.g), c_(c), finished_(finished) {}
 
   void prepare(const std::string& title) {
     start_afresh();
@@ -162,31 +161,21 @@ class Builder {
 
   // The finished filter to its caller; whether the builder goes on with a new query.
   bool run_filter() {
-    if (!g_.prnquery) {
-      records::VIEWER(app_);
-      return true;
-    }
-    print::MARK_PRN(app_);
-    if (g_.kount > 0) {
-      app_.screen.restore(3, 0, 21, 79, app_.menu_state.fill_scrn);
-      print::PRNREPORT(app_, "Listing By Query");
-    } else {
-      app_.sound.tone(200, 3);
-      app_.ui.CLS(4, 1, 20, 78, g_.menucolor);
-      ctx::timed_notice(app_, "No Matches Found", 9, "q_hold", 3, g_.maincolor);
-    }
-    return false;
+    if (finished_) return finished_(app_);
+    VIEWER(app_);
+    return true;
   }
 
   ctx::App& app_;
   ctx::Globals& g_;
   Condition& c_;
+  const FinishedFilter& finished_;
   data::OrderNotes notes_;
 };
 
 }  // namespace
 
-void QUERY(ctx::App& app, const std::string& title) {
+void QUERY(ctx::App& app, const std::string& title, const FinishedFilter& finished) {
   Condition c;
   const ctx::PrivateFrame privates(app.vars, {{"FIELD", &c.field},
                                               {"FIELDN", &c.fieldn},
@@ -196,7 +185,7 @@ void QUERY(ctx::App& app, const std::string& title) {
                                               {"ADDOPER", &c.addoper},
                                               {"PASS", &c.pass},
                                               {"ROW", &c.row}});
-  Builder builder(app, c);
+  Builder builder(app, c, finished);
   builder.prepare(title);
   builder.run();
   builder.leave();

@@ -1,7 +1,7 @@
 // ADDRECS: the adding menu.
 #include "context/menu_loop.hpp"
 #include "context/services.hpp"
-#include "data/frequency_table.hpp"
+#include "tables/frequency_table.hpp"
 #include "records/record_fields.hpp"
 #include "records/records.hpp"
 #include "runtime/value/trim.hpp"

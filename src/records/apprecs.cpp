@@ -54,7 +54,7 @@ std::string source_text(rt::WorkArea& source, const char* name) {
 std::string comment_file(ctx::App& app, MergeBatch& batch, std::string_view text) {
   const std::string_view comment = rt::trim_view(text);
   if (comment.empty()) return {};
-  const std::string name = data::GETNAME(app);
+  std::string name = data::GETNAME(app);
   const std::string path = app.g.drive + app.g.path + name;
   if (!app.files.memowrit(path, std::string(comment) + std::string(kEndOfFile)))
     rt::raise({.kind = rt::ErrorKind::Misc, .description = "comment file not written", .operation = "MEMOWRIT",

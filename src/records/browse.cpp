@@ -1,5 +1,4 @@
 // BROWSE and DB_UDF: the grid over the current table and what its keys do.
-#include "codes/codes.hpp"
 #include "context/services.hpp"
 #include "records/record_fields.hpp"
 #include "records/records.hpp"
@@ -47,7 +46,7 @@ void write_print_mark(ctx::App& app, bool marked) {
 // The record screen named by SCREEN, called by name.
 void record_screen(ctx::App& app) {
   if (app.menu_state.screen == "kelvscrn") KELVSCRN(app);
-  else codes::CODESCRN(app);
+  else if (app.menu_state.code_screen) app.menu_state.code_screen(app);
 }
 
 void add_record(ctx::App& app) {

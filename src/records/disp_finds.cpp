@@ -35,8 +35,12 @@ void BADVERSION(ctx::App& app) {
   const std::string whole = app.screen.save_all();
   refuse(app);
   const ctx::Globals& g = app.g;
-  app.ui.POPONE("Only v3.5x Comments May Be Read", std::string(), 9, g.shadow, g.maincolor, "srchhold",
-                std::string(), 3.0);
+  app.ui.POPONE({.text = "Only v3.5x Comments May Be Read",
+                 .shadow = g.shadow,
+                 .color = g.maincolor,
+                 .hold = "srchhold",
+                 .then = ui::PopOneThen::WaitForKey,
+                 .seconds = 3});
   app.screen.set_color(g.menucolor);
   app.screen.restore_all(whole);
 }

@@ -37,6 +37,7 @@ constexpr std::array<EntryField, 10> kEntry = {{
 // The variables the fields edit, in the order of kEntry.
 std::vector<std::string> entry_names() {
   std::vector<std::string> names;
+  names.reserve(std::size(kEntry));
   for (const EntryField& f : kEntry) names.emplace_back(f.name);
   return names;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/frequency_file.hpp"
-#include "data/frequency_layout.hpp"
+#include "tables/frequency_layout.hpp"
 #include "runtime/table/area_indexes.hpp"
 #include "runtime/table/field_value.hpp"
 
@@ -16,6 +16,7 @@ constexpr std::size_t kRecordsPerWrite = 4096;
 
 std::vector<rt::FieldSpec> specs_of(const std::vector<rt::Field>& fields) {
   std::vector<rt::FieldSpec> specs;
+  specs.reserve(fields.size());
   for (const rt::Field& f : fields) specs.push_back({f.name, f.type, f.width, f.decimals});
   return specs;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Search and record editing: the search menu and its keyed searches, the match display
+// Search and record editing: the keyed searches of the search menu, the match display
 // with its record actions, the record screen with its copies, the comment editor, the
 // browse and the merge of another file.
 
@@ -11,8 +11,6 @@
 
 namespace kelv::records {
 
-// The search menu, run until its last row or Esc; index order 1 again afterwards.
-void SRCHMENU(ctx::App& app);
 // One keyed search on `srch_type` ("agency_nam" ... "position", or "code_num" for the
 // code table): asks for the text, seeks it and shows the first match, or NOT_FOUND.
 void SEARCH(ctx::App& app, const std::string& srch_type);
@@ -69,12 +67,6 @@ void BROWSE(ctx::App& app, const std::string& udf);
 // Returns 0 to end the browse, 1 to go on.
 int DB_UDF(ctx::App& app, int dbmode, int fld);
 
-// The query builder's search: the first record, in the current order and under the
-// table's filter, for which FILT is true goes to the query results (EDIT_QUERY) as the
-// current record, with the search kept for continuing it; else "No Matches Found".
-// Then FILT and the builder's working variables are reset and the keyboard buffer holds
-// one character 0.
-void VIEWER(ctx::App& app);
 
 // Merge Another File: asks for a frequency file and adds all its records to the table
 // in work area A, converting earlier formats (comments of 3.00 and 3.30 into comment

@@ -74,8 +74,12 @@ void SEARCH(ctx::App& app, const std::string& srch_type_arg) {
   const ctx::Globals& g = app.g;
   app.sound.tone(2000, 0.1);
   repaint_work_area(app);
-  const rt::Arg typed = app.ui.POPONE(msg, c_len, 9, g.shadow, g.menucolor, "srchhold", std::string(),
-                                      std::string(), false);
+  const rt::Arg typed = app.ui.POPONE({.text = msg,
+                                       .field = c_len,
+                                       .shadow = g.shadow,
+                                       .color = g.menucolor,
+                                       .hold = "srchhold",
+                                       .then = ui::PopOneThen::Stand});
   const std::string* text = std::get_if<std::string>(&typed);
   field_srch = rt::alltrim(text ? *text : std::string());
   if (field_srch.empty()) return;

@@ -50,21 +50,17 @@ std::optional<int> Toolkit::ret_val() const {
   return *waiting_menus_.back();
 }
 
-rt::Arg Toolkit::POPONE(std::string_view text, const rt::Arg& field, int row, std::string_view shadow,
-                        std::string_view color, std::string_view hold, const rt::Arg& seventh) {
-  return popone(text, field, row, shadow, color, hold, 7, std::string(), true);
-}
-
-rt::Arg Toolkit::POPONE(std::string_view text, const rt::Arg& field, int row, std::string_view shadow,
-                        std::string_view color, std::string_view hold, const rt::Arg& seventh,
-                        const rt::Arg& delay) {
-  return popone(text, field, row, shadow, color, hold, 8, delay, true);
-}
-
-rt::Arg Toolkit::POPONE(std::string_view text, const rt::Arg& field, int row, std::string_view shadow,
-                        std::string_view color, std::string_view hold, const rt::Arg& seventh,
-                        const rt::Arg& delay, bool clear) {
-  return popone(text, field, row, shadow, color, hold, 9, delay, clear);
+rt::Arg Toolkit::POPONE(const PopOneBox& b) {
+  // The procedure's forms: six or seven arguments, eight with a delay, nine with clear.
+  switch (b.then) {
+    case PopOneThen::TakeAway: return popone(b.text, b.field, b.row, b.shadow, b.color, b.hold, 7, std::string(), true);
+    case PopOneThen::Stand: return popone(b.text, b.field, b.row, b.shadow, b.color, b.hold, 9, std::string(), false);
+    case PopOneThen::WaitForKey:
+      return popone(b.text, b.field, b.row, b.shadow, b.color, b.hold, 8, b.seconds, true);
+    case PopOneThen::StandGivingColor:
+      return popone(b.text, b.field, b.row, b.shadow, b.color, b.hold, 8, std::string(), true);
+  }
+  return std::string();
 }
 
 rt::Arg Toolkit::popone(std::string_view text, const rt::Arg& field, int row, std::string_view shadow,
@@ -117,8 +113,12 @@ rt::Arg Toolkit::popone(std::string_view text, const rt::Arg& field, int row, st
 
 std::string Toolkit::PAUSE(double delay, std::string_view menu_color, std::string_view shadow) {
   s_.sound.tone(2000, 0.3);
-  POPONE("Operation Successful... Press Any Key To Continue", std::string(), 9, shadow, menu_color,
-         "error", std::string(), delay);
+  POPONE({.text = "Operation Successful... Press Any Key To Continue",
+          .shadow = shadow,
+          .color = menu_color,
+          .hold = "error",
+          .then = PopOneThen::WaitForKey,
+          .seconds = delay});
   return "";
 }
 

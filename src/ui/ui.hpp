@@ -3,7 +3,8 @@
 // remember what they covered, clearing, centred text, messages, the pop-up menus and
 // one-line boxes. The procedures keep their names and positional arguments; optional
 // trailing arguments are overloads, and texts or numbers the callers may pass in one
-// place are an rt::Arg. The toolkit checks nothing: callers keep rectangles on the screen.
+// place are an rt::Arg. POPONE, whose forms did different things, takes named
+// arguments instead. The toolkit checks nothing: callers keep rectangles on the screen.
 
 #include <optional>
 #include <string>
@@ -19,6 +20,34 @@
 #include "ui/held_windows.hpp"
 
 namespace kelv::ui {
+
+// What becomes of a POPONE box once it has done, and what POPONE returns.
+enum class PopOneThen {
+  // The box is taken away: the field's value at full width, "" for a notice.
+  TakeAway,
+  // The box stays standing in its colour, its entry released: the value, "" for a notice.
+  Stand,
+  // A notice stands and waits `seconds` for a key (0: until one comes): the key's code,
+  // 0 on time-out. An input box is taken away, as with TakeAway.
+  WaitForKey,
+  // A notice stands and POPONE returns at once the colour string in force before the
+  // box. An input box is taken away, as with TakeAway.
+  StandGivingColor,
+};
+
+// POPONE's arguments by name. The box is centred on `row` and framed under `hold`.
+struct PopOneBox {
+  std::string_view text;
+  // A number n: an input field of n blanks; a non-empty text: a field that starts with
+  // it; anything else: a notice.
+  rt::Arg field = std::string();
+  int row = 9;
+  std::string_view shadow;
+  std::string_view color;
+  std::string_view hold;
+  PopOneThen then = PopOneThen::TakeAway;
+  double seconds = 0;  // for WaitForKey
+};
 
 struct Services {
   rt::Screen& screen;
@@ -77,24 +106,8 @@ class Toolkit {
   rt::Arg POPMENU(const std::vector<std::string>& items, std::string_view shadow,
                   std::string_view color, std::string_view hold, const std::vector<rt::Arg>& hold_array);
 
-  // The one-line box at row: a prompt with an input field when field is a number n (n
-  // blanks) or a non-empty text (its start), else a notice. Six or seven arguments:
-  // the box is taken away before it returns; the result is the field's value at full
-  // width, or "" for a notice.
-  rt::Arg POPONE(std::string_view text, const rt::Arg& field, int row, std::string_view shadow,
-                 std::string_view color, std::string_view hold, const rt::Arg& seventh = std::string());
-  // Eight arguments. A notice with a numeric delay waits that many seconds for a key (0:
-  // until one comes) and returns its code, 0 on time-out; with any other delay it
-  // returns at once the colour string in force before the box. Both leave the box
-  // standing in its colour and release its entry. An input box behaves as with six.
-  rt::Arg POPONE(std::string_view text, const rt::Arg& field, int row, std::string_view shadow,
-                 std::string_view color, std::string_view hold, const rt::Arg& seventh,
-                 const rt::Arg& delay);
-  // Nine arguments: as six, but with clear false the box stays standing in its colour
-  // (entry released) instead of being taken away.
-  rt::Arg POPONE(std::string_view text, const rt::Arg& field, int row, std::string_view shadow,
-                 std::string_view color, std::string_view hold, const rt::Arg& seventh,
-                 const rt::Arg& delay, bool clear);
+  // The one-line box at `box.row`: a prompt with an input field, or a notice.
+  rt::Arg POPONE(const PopOneBox& box);
 
   // TEMPCOLOR: the colour string replaced by the last CLS that named a colour.
   const std::string& tempcolor() const { return tempcolor_; }

@@ -17,8 +17,8 @@ void bios_set_mode(pc::EmulatedPc& pc, int m) {
 void set_hercules_graphics(pc::EmulatedPc& pc) {
   pc.out(0x3BF, 1);
   pc.out(0x3B8, 2);
-  for (std::uint8_t i = 0; i < kHerculesCrtc.size(); ++i) {
-    pc.out(0x3B4, i);
+  for (std::size_t i = 0; i < kHerculesCrtc.size(); ++i) {
+    pc.out(0x3B4, static_cast<std::uint8_t>(i));
     pc.out(0x3B5, kHerculesCrtc[i]);
   }
   for (std::uint32_t i = 0; i < 0x8000; i += 2) pc.write_word({0xB000, static_cast<std::uint16_t>(i)}, 0);

@@ -1,6 +1,6 @@
 #include <fstream>
 
-#include "codes/codes.hpp"
+#include "data/data.hpp"
 #include "runtime/keyboard/key_codes.hpp"
 #include "support/test_app.hpp"
 
@@ -24,7 +24,7 @@ TEST_F(CodeHelp, NotesTheCodeTableAndOpensTheHelpTableInAreaB) {
   std::ofstream(t.file("KELV35.001")) << "codes";
   help_table();
   app.keyboard.bind(rt::key::kF1, [](const rt::HotKeyCall&) {});
-  codes::CODEHELP(app);
+  data::CODEHELP(app);
   EXPECT_TRUE(app.g.c_found);
   EXPECT_TRUE(app.g.help_found);
   EXPECT_TRUE(app.areas.area('B').is_open());
@@ -36,7 +36,7 @@ TEST_F(CodeHelp, WithoutBothHelpFilesHelpIsNeverOffered) {
   help_table();
   std::filesystem::remove(t.file("HELP.DBT"));
   app.keyboard.bind(rt::key::kF1, [](const rt::HotKeyCall&) {});
-  codes::CODEHELP(app);
+  data::CODEHELP(app);
   EXPECT_FALSE(app.g.c_found);
   EXPECT_FALSE(app.g.help_found);
   EXPECT_FALSE(app.areas.area('B').is_open());

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/frequency_layout.hpp"
+#include "tables/frequency_layout.hpp"
 #include "runtime/table/work_area.hpp"
 #include "support/test_app.hpp"
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "data/exchanged_record.hpp"
-#include "data/frequency_layout.hpp"
+#include "tables/exchanged_record.hpp"
+#include "tables/frequency_layout.hpp"
 #include "runtime/error/error.hpp"
 #include "support/temp_dir.hpp"
 
@@ -18,7 +18,7 @@ namespace kelv::data {
 struct Row {
   std::string agency, frequency, tones, position, group, callsign;
   bool deleted = false;
-  std::string doorcomm;
+  std::string doorcomm{};
 };
 
 class ExchangeTest : public ::testing::Test {

@@ -2,8 +2,8 @@
 // every column, and the rows that cannot be read.
 #include <gtest/gtest.h>
 
-#include "data/chirp_csv.hpp"
-#include "data/tone_setting.hpp"
+#include "tables/chirp_csv.hpp"
+#include "tables/tone_setting.hpp"
 #include "exchange_fixture.hpp"
 
 namespace kelv::data {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "data/frequency_table.hpp"
+#include "tables/frequency_table.hpp"
 #include "runtime/error/error.hpp"
 #include "support/temp_dir.hpp"
 

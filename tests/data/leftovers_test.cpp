@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "data/leftovers.hpp"
+#include "tables/leftovers.hpp"
 #include "support/temp_dir.hpp"
 
 namespace kelv::data {

@@ -3,8 +3,8 @@
 #include "data/data.hpp"
 #include "data/frequency_indexes.hpp"
 #include "data/frequency_file.hpp"
-#include "data/frequency_layout.hpp"
-#include "data/frequency_table.hpp"
+#include "tables/frequency_layout.hpp"
+#include "tables/frequency_table.hpp"
 #include "data_fixture.hpp"
 #include "runtime/value/trim.hpp"
 

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "data/gqrx_bookmarks.hpp"
-#include "data/sdrpp_bookmarks.hpp"
-#include "data/unique_names.hpp"
+#include "tables/gqrx_bookmarks.hpp"
+#include "tables/sdrpp_bookmarks.hpp"
+#include "tables/unique_names.hpp"
 #include "exchange_fixture.hpp"
 
 namespace kelv::data {

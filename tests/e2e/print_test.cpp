@@ -34,7 +34,9 @@ struct PrintE2eTest : ProgramTest {
     ASSERT_TRUE(tmux.shows("Press (P) To Print, (D) To Disk, or (Q) To Quit")) << tmux.screen();
     type(destination);
     tmux.keys("Enter");
-    if (wait) ASSERT_TRUE(back_in_the_menu()) << tmux.screen();
+    if (wait) {
+      ASSERT_TRUE(back_in_the_menu()) << tmux.screen();
+    }
   }
   // Out of the print menu and the program.
   void leave() {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "data/frequency_layout.hpp"
+#include "tables/frequency_layout.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/table/work_area.hpp"
 #include "support/tmux_session.hpp"

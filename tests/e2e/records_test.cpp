@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "data/frequency_layout.hpp"
+#include "tables/frequency_layout.hpp"
 #include "e2e/program_fixture.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/memvar/memory_file.hpp"

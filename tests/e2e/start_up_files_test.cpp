@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "data/frequency_layout.hpp"
+#include "tables/frequency_layout.hpp"
 #include "e2e/program_fixture.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/table/work_area.hpp"

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <map>
 
-#include "data/frequency_layout.hpp"
+#include "tables/frequency_layout.hpp"
 #include "runtime/table/area_indexes.hpp"
 #include "runtime/table/work_area.hpp"
 #include "support/temp_dir.hpp"
@@ -90,7 +90,9 @@ TEST_F(KelvtoolBeside, WritersOfAHeldTableAreRefusedAndReadersAnswerWithoutWriti
   };
   for (const auto& [reader, expected] : readers) {
     EXPECT_EQ(run(reader), 0) << reader << ": " << err;
-    if (expected) EXPECT_EQ(out, expected) << reader;
+    if (expected) {
+      EXPECT_EQ(out, expected) << reader;
+    }
     EXPECT_TRUE(table_files() == before) << reader << ": " << names(table_files());
   }
   run("seek T.MDF 1 FIRE");

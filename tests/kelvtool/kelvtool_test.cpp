@@ -12,7 +12,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "data/frequency_layout.hpp"
+#include "tables/frequency_layout.hpp"
 #include "runtime/table/work_area.hpp"
 #include "support/temp_dir.hpp"
 
@@ -383,7 +383,7 @@ TEST_F(Kelvtool, EveryImportRefusesAnExistingTableUnlessForced) {
   write("IN.CSV", "Location,Name,Frequency\r\n1,A,146.520\r\n");
   write("IN.BOOK", "\n146520000; A; Narrow FM; 10000; Untagged\n");
   write("IN.JSON", "{\"bookmarks\": {\"A\": {\"frequency\": 146520000, \"bandwidth\": 12500, \"mode\": 0}}}");
-  for (const std::string& args : {"chirp-import IN.CSV", "gqrx-import IN.BOOK", "sdrpp-import IN.JSON"}) {
+  for (const std::string args : {"chirp-import IN.CSV", "gqrx-import IN.BOOK", "sdrpp-import IN.JSON"}) {
     EXPECT_EQ(run(args + " T.MDF"), 1) << args;
     EXPECT_EQ(err, "kelvtool: T.MDF exists (--force replaces it)\n") << args;
     EXPECT_EQ(bytes_of(dir.file("T.MDF")), old_table) << args;

@@ -79,7 +79,7 @@ inline std::vector<Page> pages_of(const std::string& bytes) {
 inline std::vector<ListedRecord> numbered(int n) {
   std::vector<ListedRecord> records;
   for (int i = 1; i <= n; ++i) {
-    char number[8];
+    char number[12];
     std::snprintf(number, sizeof number, "%03d", i);
     records.push_back({{"agency_nam", std::string("AGENCY ") + number},
                        {"frequency", "15" + std::to_string(i % 10) + ".190"},

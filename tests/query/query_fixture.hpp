@@ -58,10 +58,11 @@ class QueryTest : public RecordsTest {
     }
     return keys;
   }
-  // QUERY from the search menu with `keys` typed ahead.
-  void query(const std::vector<int>& keys, const std::string& title = "Q U E R Y") {
+  // QUERY with `keys` typed ahead; the search menu's unless `finished` is handed in.
+  void query(const std::vector<int>& keys, const std::string& title = "Q U E R Y",
+             const query::FinishedFilter& finished = {}) {
     t.terminal.type(keys);
-    query::QUERY(app, title);
+    query::QUERY(app, title, finished);
   }
   int high_tones() const {
     int n = 0;

@@ -1,5 +1,6 @@
 // The query builder: the filter text each choice writes, the order its matches are
 // visited in, the refused and empty values, and leaving from each list.
+#include "print/print.hpp"
 #include "query_fixture.hpp"
 
 namespace kelv::test {
@@ -185,7 +186,7 @@ TEST_F(QueryTest, FromThePrintMenuOneFilterRunsWithoutTheResultsDisplay) {
   // No record counted: the low tone and "No Matches Found", then the query ends.
   std::vector<int> keys = keys_of({{kCity, kEqual, "SALEM", kDone}});
   keys.push_back(' ');
-  query(keys, "P R I N T   Q U E R Y");
+  query(keys, "P R I N T   Q U E R Y", print::list_query_matches);
   EXPECT_TRUE(was_shown(1, "P R I N T   Q U E R Y"));
   EXPECT_TRUE(was_shown(10, "No Matches Found"));
   EXPECT_EQ(low_tones(), 1);
@@ -196,7 +197,7 @@ TEST_F(QueryTest, FromThePrintMenuOneFilterRunsWithoutTheResultsDisplay) {
   app.sound.forget();
   keys = keys_of({{kCity, kEqual, "BOSTON", kDone}});
   keys.insert(keys.end(), {'C', kEnter, 'Q', kEnter});
-  query(keys, "P R I N T   Q U E R Y");
+  query(keys, "P R I N T   Q U E R Y", print::list_query_matches);
   EXPECT_EQ(low_tones(), 0);
   EXPECT_TRUE(ever_shown("Press (C) For A Condensed List or (E) For An Expanded List :"));
   EXPECT_FALSE(ever_shown("Agency/Usage"));

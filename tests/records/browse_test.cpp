@@ -1,5 +1,6 @@
 // View All Records and the code search's browse: the grid, its marks and its keys.
 #include "data/room_limited_fs.hpp"
+#include "app/program.hpp"
 #include "records_fixture.hpp"
 
 namespace kelv::test {
@@ -28,7 +29,7 @@ class BrowseTest : protected LimitedRoom, public RecordsTest {
     if (grid) keys.push_back(kEsc);
     keys.push_back(kEsc);
     t.terminal.type(keys);
-    records::SRCHMENU(app);
+    app::SRCHMENU(app);
   }
   // Each screen waited on in the grid: its row 1 marks and the agency on the current
   // (enhanced) line, or "" when none.

@@ -1,4 +1,5 @@
 // The keyed searches, the group rules and stepping through the matches.
+#include "app/program.hpp"
 #include "records_fixture.hpp"
 
 namespace kelv::test {
@@ -117,7 +118,7 @@ TEST_F(SearchTest, TheGroupSearchIgnoresTheOpenGroupAndPutsItBack) {
   answer("POLICE");
   t.terminal.type("NNNQ");
   t.terminal.type({kEsc});
-  records::SRCHMENU(app);
+  app::SRCHMENU(app);
   EXPECT_EQ(agencies_shown(), (std::vector<std::string>{"A2", "B1", "POLICE DEPT"}));
   EXPECT_EQ(app.g.group_open, "FIRE");
   EXPECT_EQ(app.g.old_group, "FIRE");
@@ -126,7 +127,7 @@ TEST_F(SearchTest, TheGroupSearchIgnoresTheOpenGroupAndPutsItBack) {
   t.terminal.type({kDown, kDown, kDown, kDown, kEnter});
   answer("RESCUE");
   t.terminal.type({kEsc}, 4000);  // after the notice has gone
-  records::SRCHMENU(app);
+  app::SRCHMENU(app);
   EXPECT_TRUE(ever_shown("Group Not Found"));
 }
 
@@ -135,7 +136,7 @@ TEST_F(SearchTest, TheMenuPutsOrderOneBackAndItsTitleOnRowOne) {
   answer("160");
   t.terminal.type("Q");
   t.terminal.type({kEsc});
-  records::SRCHMENU(app);
+  app::SRCHMENU(app);
   EXPECT_TRUE(was_shown(1, "S E A R C H   M E N U"));
   EXPECT_TRUE(ever_shown("Enter The Frequency To Find : "));
   EXPECT_EQ(area().controlling(), 1u);
@@ -147,7 +148,7 @@ TEST_F(SearchTest, TheMenuPutsOrderOneBackAndItsTitleOnRowOne) {
 TEST_F(SearchTest, BuildAQueryRunsTheQueryBuilderAndComesBack) {
   for (int i = 1; i < 8; ++i) t.terminal.type({kDown});
   t.terminal.type({kEnter, kEsc, kEsc});
-  records::SRCHMENU(app);
+  app::SRCHMENU(app);
   EXPECT_TRUE(was_shown(1, "Q U E R Y"));
   EXPECT_TRUE(was_shown(4, "< Field List >"));
   EXPECT_NE(waited_on.back()[1].find("S E A R C H   M E N U"), std::string::npos) << "its own title again";

@@ -1,4 +1,5 @@
 // The query's search for its first match, called as the query builder calls it.
+#include "query/query.hpp"
 #include "records_fixture.hpp"
 
 namespace kelv::test {
@@ -20,7 +21,7 @@ class ViewerTest : public RecordsTest {
     app.g.filt = filt;
     t.terminal.type(keys);
     waited_on.clear();
-    records::VIEWER(app);
+    query::VIEWER(app);
     EXPECT_EQ(fld + comp + op, "") << "the builder's variables are emptied";
     EXPECT_EQ(pass, 0);
     EXPECT_EQ(row, 16);

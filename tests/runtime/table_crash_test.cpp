@@ -148,7 +148,9 @@ TEST_F(Crash, AStructureTableReplacesTheOldOneOnlyWhenComplete) {
         },
         [&] {
           EXPECT_EQ(contents(structure), older);
-          if (!crash) EXPECT_FALSE(std::filesystem::exists(structure + ".$$$"));
+          if (!crash) {
+            EXPECT_FALSE(std::filesystem::exists(structure + ".$$$"));
+          }
         });
     EXPECT_EQ(read_structure_table(io::host_file_system(), structure).size(), test::small_fields().size());
   }

@@ -13,7 +13,8 @@ std::string text_of(const rt::Arg& v) { return std::get<std::string>(v); }
 TEST_F(ToolkitTest, TimedNoticeStandsAndGivesTheKeyOrZero) {
   fill_background();
   s.screen.set_color("W/N");
-  rt::Arg r = ui.POPONE("No Matches Found", std::string(), 9, SHADOW, MAINCOLOR, "q_hold", std::string(), 3.0);
+  rt::Arg r = ui.POPONE({.text = "No Matches Found", .shadow = SHADOW, .color = MAINCOLOR, .hold = "q_hold",
+                .then = PopOneThen::WaitForKey, .seconds = 3});
   EXPECT_EQ(std::get<double>(r), 0);
   EXPECT_EQ(s.clock.elapsed_ms(), 3000);
   EXPECT_EQ(at(9, 30, 20), "╔══════════════════╗");
@@ -28,7 +29,8 @@ TEST_F(ToolkitTest, TimedNoticeStandsAndGivesTheKeyOrZero) {
   EXPECT_FALSE(s.screen.cursor_visible());
 
   s.terminal.type({'y'}, 500);
-  r = ui.POPONE("No Matches Found", std::string(), 9, SHADOW, MAINCOLOR, "q_hold", std::string(), 3.0);
+  r = ui.POPONE({.text = "No Matches Found", .shadow = SHADOW, .color = MAINCOLOR, .hold = "q_hold",
+                .then = PopOneThen::WaitForKey, .seconds = 3});
   EXPECT_EQ(std::get<double>(r), 'y');
   EXPECT_EQ(s.clock.elapsed_ms(), 3500);
 }
@@ -36,8 +38,8 @@ TEST_F(ToolkitTest, TimedNoticeStandsAndGivesTheKeyOrZero) {
 TEST_F(ToolkitTest, StandingInputBoxReturnsTheWholeField) {
   s.terminal.type("k9");
   s.terminal.type({kEnter});
-  rt::Arg r = ui.POPONE("Enter The Code To Find : ", 10.0, 9, SHADOW, MENUCOLOR, "srchhold", std::string(),
-                        std::string(), false);
+  rt::Arg r = ui.POPONE({.text = "Enter The Code To Find : ", .field = 10.0, .shadow = SHADOW, .color = MENUCOLOR,
+                         .hold = "srchhold", .then = PopOneThen::Stand});
   EXPECT_EQ(text_of(r), "k9        ");
   EXPECT_EQ(at(9, 20, 1), "╔");
   EXPECT_EQ(at(11, 59, 1), "╝");
@@ -55,35 +57,37 @@ TEST_F(ToolkitTest, EscInAnInputBoxActsAsEnter) {
   std::string before = s.screen.save_all();
   for (int first_key : {kEnter, kEsc}) {
     s.terminal.type({first_key});
-    rt::Arg r = ui.POPONE("File Already Exists... Over-write ? ", 1.0, 9, SHADOW, MENUCOLOR, "new_hold",
-                          std::string(), std::string());
+    rt::Arg r = ui.POPONE({.text = "File Already Exists... Over-write ? ", .field = 1.0, .shadow = SHADOW,
+                           .color = MENUCOLOR, .hold = "new_hold", .then = PopOneThen::StandGivingColor});
     EXPECT_EQ(text_of(r), " ");
     EXPECT_EQ(s.screen.save_all(), before) << "eight arguments with a field take the box away";
     EXPECT_FALSE(s.keyboard.is_bound(kEsc));
   }
   s.modes.escape = false;  // even with Esc ignored by reads, the box's own binding ends it
   s.terminal.type({'n', kEsc});
-  EXPECT_EQ(text_of(ui.POPONE("Over-write ? ", std::string("N"), 9, SHADOW, MENUCOLOR, "new_hold")), "n");
+  EXPECT_EQ(text_of(ui.POPONE({.text = "Over-write ? ", .field = std::string("N"), .shadow = SHADOW, .color = MENUCOLOR,
+                               .hold = "new_hold"})), "n");
 }
 
 TEST_F(ToolkitTest, HotKeyInAnInputBoxIsToldPopone) {
   std::string who;
   s.keyboard.bind(kF1, [&](const rt::HotKeyCall& c) { who = c.procedure; });
   s.terminal.type({'a', kF1, 'b', kEnter});
-  EXPECT_EQ(text_of(ui.POPONE("Name : ", 3.0, 9, SHADOW, MENUCOLOR, "new_hold")), "ab ");
+  EXPECT_EQ(text_of(ui.POPONE({.text = "Name : ", .field = 3.0, .shadow = SHADOW, .color = MENUCOLOR, .hold = "new_hold"})), "ab ");
   EXPECT_EQ(who, "POPONE");
 }
 
 TEST_F(ToolkitTest, UntimedNoticesReturnAtOnceAndStand) {
   s.screen.set_color("W/N");
-  rt::Arg r = ui.POPONE("Saving...", std::string(), 9, SHADOW, MENUCOLOR, "srchhold", std::string(), std::string());
+  rt::Arg r = ui.POPONE({.text = "Saving...", .shadow = SHADOW, .color = MENUCOLOR, .hold = "srchhold",
+                         .then = PopOneThen::StandGivingColor});
   EXPECT_EQ(text_of(r), "W/N") << "the colour in force before the box";
   EXPECT_EQ(at(10, 33, 13), "║ Saving... ║");
   EXPECT_EQ(s.screen.color(), MENUCOLOR);
 
   s.screen.clear_all();
-  r = ui.POPONE("Converting A To B", std::string(), 9, SHADOW, MENUCOLOR, "error", std::string(), std::string(),
-                false);
+  r = ui.POPONE({.text = "Converting A To B", .shadow = SHADOW, .color = MENUCOLOR, .hold = "error",
+                 .then = PopOneThen::Stand});
   EXPECT_EQ(text_of(r), "");
   EXPECT_EQ(at(10, 29, 21), "║ Converting A To B ║");
   EXPECT_EQ(ui.held().size(), 0u);
@@ -93,7 +97,7 @@ TEST_F(ToolkitTest, UntimedNoticesReturnAtOnceAndStand) {
 TEST_F(ToolkitTest, SixArgumentNoticeIsTakenAwayAgain) {
   fill_background();
   std::string before = s.screen.save_all();
-  EXPECT_EQ(text_of(ui.POPONE("Busy", std::string(), 13, SHADOW, MENUCOLOR, "errhold")), "");
+  EXPECT_EQ(text_of(ui.POPONE({.text = "Busy", .row = 13, .shadow = SHADOW, .color = MENUCOLOR, .hold = "errhold"})), "");
   EXPECT_EQ(s.screen.save_all(), before);
 }
 

@@ -4,13 +4,13 @@
 // orders entries by key and, among equal keys, by record number. Checksums read the
 // bytes as little-endian words too.
 //
-// Version 3. Version 1 wrote the numbers in host byte order; its bytes match version 2
-// on a little-endian host, so only the version tells them apart. Version 3 adds the
-// table file's state beside the stamp, and the stamp joins its parts differently. An
-// older file opens as not fitting and is rebuilt.
+// The version written is kFormatVersion below. Version 1 wrote the numbers in host byte
+// order; its bytes match version 2 on a little-endian host, so only the version tells
+// them apart. Version 3 added the table file's state beside the stamp, and the stamp
+// joins its parts differently. An older file opens as not fitting and is rebuilt.
 //
 // The file is a sequence of pages of kPageSize bytes. Page 0 is the header:
-//   0  magic "KELVNDX1"            8  u32 format version (2)   12 u32 page size
+//   0  magic "KELVNDX1"            8  u32 kFormatVersion        12 u32 page size
 //   16 u32 key width              20 u32 page count            24 u32 root page
 //   28 u32 entry count            32 u32 table record count    36 u32 dirty (0 clean)
 //   40 u64 table change stamp

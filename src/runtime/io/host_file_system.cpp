@@ -195,7 +195,7 @@ class HostFileSystem final : public FileSystem {
       std::string next(target, static_cast<std::size_t>(n));
       if (next.front() != '/') {
         const std::size_t slash = at.rfind('/');
-        if (slash != std::string::npos) next = at.substr(0, slash + 1) + next;
+        if (slash != std::string::npos) next.insert(0, at, 0, slash + 1);
       }
       at = std::move(next);
     }
@@ -234,7 +234,11 @@ class HostFileSystem final : public FileSystem {
       std::string name = e->d_name;
       if (name == "." || name == "..") continue;
       bool is_dir = e->d_type == DT_DIR;
-      if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) is_dir = is_directory(dir + "/" + name);
+      if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+        std::string path = dir;
+        path.append("/").append(name);
+        is_dir = is_directory(path);
+      }
       out.push_back({std::move(name), is_dir});
     }
     ::closedir(d);

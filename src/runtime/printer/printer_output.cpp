@@ -9,7 +9,7 @@ bool PrinterOutput::write(std::string_view text, std::source_location where) {
   return run_reported(callout_, where, [&] {
     text.remove_prefix(std::min(device_.write(text), text.size()));
     if (!text.empty())
-      raise({.kind = ErrorKind::Print, .description = "printer not ready", .operation = "PRINT"});
+      raise({.kind = ErrorKind::Print, .description = "printer not ready", .operation = "PRINT", .values = {}});
   });
 }
 

@@ -99,6 +99,7 @@ bool PrinterPort::start_command() {
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   std::vector<char*> argv;
+  argv.reserve(setting_.command.size() + 1);
   for (std::string& word : setting_.command) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t pid = -1;

@@ -154,6 +154,7 @@ std::uint64_t copy_to_delimited(WorkArea& area, const std::vector<std::size_t>& 
   check_fields(area, fields, "COPY");
   refuse_same_file(fs, area, path, "COPY");
   std::vector<Field> chosen;
+  chosen.reserve(fields.size());
   for (std::size_t i : fields) chosen.push_back(area.field(i));
   const bool reads_memo =
       std::any_of(chosen.begin(), chosen.end(), [](const Field& f) { return f.type == FieldType::Memo; });

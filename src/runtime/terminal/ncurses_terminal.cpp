@@ -58,7 +58,7 @@ void install_signal_handlers() {
 
 bool has_capability(const char* name) {
   const char* v = tigetstr(name);
-  return v && v != reinterpret_cast<char*>(-1);
+  return v && v != reinterpret_cast<char*>(-1);  // NOLINT(performance-no-int-to-ptr): terminfo's "not a string"
 }
 
 // Without a UTF-8 locale the line and block characters go out as the terminal's own
@@ -243,7 +243,7 @@ void NcursesTerminal::leave_screen() {
   const auto* f = std::get_if<TextFrame>(&last_);
   auto cap = [](const char* name) -> const char* {
     const char* v = tigetstr(name);
-    return v == reinterpret_cast<char*>(-1) ? nullptr : v;
+    return v == reinterpret_cast<char*>(-1) ? nullptr : v;  // NOLINT(performance-no-int-to-ptr): as above
   };
   const char* cup = cap("cup");
   if (!f || !fits() || !cup) return;

@@ -8,6 +8,7 @@
 namespace kelv::rt {
 
 void put_capability(const char* cap) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): terminfo's "not a string capability"
   if (cap && cap != reinterpret_cast<const char*>(-1)) tputs(cap, 1, std::putchar);
 }
 

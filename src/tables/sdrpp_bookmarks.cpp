@@ -1,18 +1,18 @@
-#include "data/sdrpp_bookmarks.hpp"
+#include "tables/sdrpp_bookmarks.hpp"
 
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "data/exchange_file.hpp"
-#include "data/exchange_frequency.hpp"
-#include "data/exchange_text.hpp"
-#include "data/frequency_layout.hpp"
-#include "data/frequency_table.hpp"
-#include "data/radio_modes.hpp"
-#include "data/receiver_mode.hpp"
-#include "data/unique_names.hpp"
+#include "tables/exchange_file.hpp"
+#include "tables/exchange_frequency.hpp"
+#include "tables/exchange_text.hpp"
+#include "tables/frequency_layout.hpp"
+#include "tables/frequency_table.hpp"
+#include "tables/radio_modes.hpp"
+#include "tables/receiver_mode.hpp"
+#include "tables/unique_names.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/table/area_indexes.hpp"
 #include "runtime/value/trim.hpp"

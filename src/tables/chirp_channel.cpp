@@ -1,11 +1,11 @@
-#include "data/chirp_channel.hpp"
+#include "tables/chirp_channel.hpp"
 
 #include <charconv>
 #include <cstdio>
 
-#include "data/exchange_frequency.hpp"
-#include "data/radio_modes.hpp"
-#include "data/tone_setting.hpp"
+#include "tables/exchange_frequency.hpp"
+#include "tables/radio_modes.hpp"
+#include "tables/tone_setting.hpp"
 #include "runtime/value/trim.hpp"
 
 namespace kelv::data {
@@ -95,7 +95,7 @@ std::optional<std::string> dcs_code(std::string_view text) {
   int code = 0;
   for (const char c : text) code = code * 10 + (c - '0');
   if (code > 777) return std::nullopt;
-  char out[8];
+  char out[12];  // room for any int, which the compiler cannot rule out
   std::snprintf(out, sizeof out, "%03d", code);
   return out;
 }

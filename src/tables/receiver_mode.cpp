@@ -1,10 +1,10 @@
-#include "data/receiver_mode.hpp"
+#include "tables/receiver_mode.hpp"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "data/radio_modes.hpp"
+#include "tables/radio_modes.hpp"
 
 namespace kelv::data {
 

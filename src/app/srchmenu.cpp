@@ -1,10 +1,10 @@
 // SRCHMENU: the search menu.
+#include "app/program.hpp"
 #include "context/menu_loop.hpp"
 #include "query/query.hpp"
-#include "records/record_fields.hpp"
 #include "records/records.hpp"
 
-namespace kelv::records {
+namespace kelv::app {
 
 namespace {
 
@@ -22,7 +22,7 @@ void group_search(ctx::App& app) {
   ctx::Globals& g = app.g;
   g.old_group = g.group_open;
   g.group_open.clear();
-  SEARCH(app, "group");
+  records::SEARCH(app, "group");
   g.group_open = g.old_group;
 }
 
@@ -41,12 +41,12 @@ void SRCHMENU(ctx::App& app) {
     if (choice == 5) {
       group_search(app);
     } else if (choice >= 1 && choice <= 6) {
-      SEARCH(app, kSearchedField[choice - 1]);
+      records::SEARCH(app, kSearchedField[choice - 1]);
     } else if (choice == 9) {
-      ADDRECS(app);
+      records::ADDRECS(app);
     } else if (choice == 7) {
       app.areas.current().go_top();
-      BROWSE(app, "db_udf");
+      records::BROWSE(app, "db_udf");
     } else if (choice == 8) {
       query::QUERY(app, "Q U E R Y");
     }
@@ -59,4 +59,4 @@ void SRCHMENU(ctx::App& app) {
   run_menu_loop(app, menu);
 }
 
-}  // namespace kelv::records
+}  // namespace kelv::app

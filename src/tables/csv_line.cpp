@@ -1,4 +1,4 @@
-#include "data/csv_line.hpp"
+#include "tables/csv_line.hpp"
 
 namespace kelv::data {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/exchanged_record.hpp"
+#include "tables/exchanged_record.hpp"
 
 namespace kelv::data {
 

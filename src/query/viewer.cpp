@@ -2,9 +2,8 @@
 #include "context/notices.hpp"
 #include "query/query.hpp"
 #include "records/record_fields.hpp"
-#include "records/records.hpp"
 
-namespace kelv::records {
+namespace kelv::query {
 
 namespace {
 
@@ -28,9 +27,9 @@ void VIEWER(ctx::App& app) {
   clear_work_area(app);
   ctx::notice(app, "Searching Through " + std::to_string(area.reccount()) + " Records", 9, "q_hold", g.maincolor);
   if (area.locate(g.filt, &app.vars)) {
-    query::EDIT_QUERY(app);
+    EDIT_QUERY(app);
   } else {
-    refuse(app);
+    records::refuse(app);
     clear_work_area(app);
     ctx::timed_notice(app, "No Matches Found", 9, "q_hold", 3, g.maincolor);
   }
@@ -42,4 +41,4 @@ void VIEWER(ctx::App& app) {
   app.keyboard.stuff(std::vector<int>{0});
 }
 
-}  // namespace kelv::records
+}  // namespace kelv::query

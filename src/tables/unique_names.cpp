@@ -1,4 +1,4 @@
-#include "data/unique_names.hpp"
+#include "tables/unique_names.hpp"
 
 namespace kelv::data {
 

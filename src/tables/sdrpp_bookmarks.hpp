@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "data/exchanged_record.hpp"
+#include "tables/exchanged_record.hpp"
 
 namespace kelv::data {
 

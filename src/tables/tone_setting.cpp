@@ -1,4 +1,4 @@
-#include "data/tone_setting.hpp"
+#include "tables/tone_setting.hpp"
 
 #include <cctype>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "data/exchange_text.hpp"
+#include "tables/exchange_text.hpp"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/channel_settings.hpp"
+#include "tables/channel_settings.hpp"
 
 namespace kelv::data {
 

@@ -1,4 +1,4 @@
-#include "data/channel_settings.hpp"
+#include "tables/channel_settings.hpp"
 
 #include <algorithm>
 #include <array>

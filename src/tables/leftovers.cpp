@@ -1,4 +1,4 @@
-#include "data/leftovers.hpp"
+#include "tables/leftovers.hpp"
 
 #include <map>
 
@@ -9,7 +9,7 @@
 namespace kelv::data {
 
 std::string table_of_temporary(const std::string& name) {
-  const std::string of = rt::io::without_temporary_suffix(rt::dos_upper(name));
+  std::string of = rt::io::without_temporary_suffix(rt::dos_upper(name));
   const std::size_t dot = of.find('.');
   if (dot == std::string::npos) return of + ".MDF";  // an import's new table
   const std::string stem = of.substr(0, dot);

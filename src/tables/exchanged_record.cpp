@@ -1,16 +1,16 @@
-#include "data/exchanged_record.hpp"
+#include "tables/exchanged_record.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
 
-#include "data/exchange_frequency.hpp"
-#include "data/frequency_layout.hpp"
-#include "data/frequency_table.hpp"
+#include "tables/exchange_frequency.hpp"
+#include "tables/frequency_layout.hpp"
+#include "tables/frequency_table.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/fs/dos_name.hpp"
 #include "runtime/io/replacing_write.hpp"
-#include "data/exchange_text.hpp"
+#include "tables/exchange_text.hpp"
 #include "runtime/table/field_value.hpp"
 #include "runtime/value/trim.hpp"
 
@@ -237,7 +237,7 @@ std::string NewFrequencyTable::new_comment_file(const std::string& text) {
   for (std::size_t tries = 0; tries < kSecondsPerDay; ++tries, second_ = (second_ + 1) % int(kSecondsPerDay)) {
     char time[16];
     std::snprintf(time, sizeof time, "%02d%02d%02d", second_ / 3600, second_ / 60 % 60, second_ % 60);
-    const std::string name = name_prefix_ + time + ".CMT";
+    std::string name = name_prefix_ + time + ".CMT";
     const auto at = std::lower_bound(taken_names_.begin(), taken_names_.end(), name);
     if (at != taken_names_.end() && *at == name) continue;
     taken_names_.insert(at, name);

@@ -1,4 +1,4 @@
-#include "data/exchange_frequency.hpp"
+#include "tables/exchange_frequency.hpp"
 
 #include <cstdio>
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "data/channel_settings.hpp"
+#include "tables/channel_settings.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/table/work_area.hpp"
 

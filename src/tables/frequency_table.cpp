@@ -1,8 +1,8 @@
-#include "data/frequency_table.hpp"
+#include "tables/frequency_table.hpp"
 
 #include <string>
 
-#include "data/frequency_layout.hpp"
+#include "tables/frequency_layout.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/value/trim.hpp"
 
@@ -20,6 +20,7 @@ std::size_t frequency_field(const rt::WorkArea& area, std::string_view name) {
 
 std::vector<std::size_t> sequential_fields(const rt::WorkArea& area) {
   std::vector<std::size_t> out;
+  out.reserve(std::size(kSequentialFields));
   for (std::string_view name : kSequentialFields) out.push_back(frequency_field(area, name));
   return out;
 }

@@ -1,15 +1,15 @@
-#include "data/gqrx_bookmarks.hpp"
+#include "tables/gqrx_bookmarks.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
 
-#include "data/exchange_file.hpp"
-#include "data/exchange_frequency.hpp"
-#include "data/exchange_text.hpp"
-#include "data/radio_modes.hpp"
-#include "data/receiver_mode.hpp"
+#include "tables/exchange_file.hpp"
+#include "tables/exchange_frequency.hpp"
+#include "tables/exchange_text.hpp"
+#include "tables/radio_modes.hpp"
+#include "tables/receiver_mode.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/value/trim.hpp"
 

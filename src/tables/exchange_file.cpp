@@ -1,4 +1,4 @@
-#include "data/exchange_file.hpp"
+#include "tables/exchange_file.hpp"
 
 #include <unistd.h>
 

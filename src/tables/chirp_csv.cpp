@@ -1,16 +1,16 @@
-#include "data/chirp_csv.hpp"
+#include "tables/chirp_csv.hpp"
 
 #include <array>
 #include <map>
 #include <unordered_map>
 
-#include "data/chirp_channel.hpp"
-#include "data/csv_line.hpp"
-#include "data/exchange_file.hpp"
-#include "data/exchange_frequency.hpp"
-#include "data/exchange_text.hpp"
-#include "data/radio_modes.hpp"
-#include "data/tone_setting.hpp"
+#include "tables/chirp_channel.hpp"
+#include "tables/csv_line.hpp"
+#include "tables/exchange_file.hpp"
+#include "tables/exchange_frequency.hpp"
+#include "tables/exchange_text.hpp"
+#include "tables/radio_modes.hpp"
+#include "tables/tone_setting.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/value/trim.hpp"
 

@@ -1,4 +1,4 @@
-#include "data/radio_modes.hpp"
+#include "tables/radio_modes.hpp"
 
 #include <array>
 

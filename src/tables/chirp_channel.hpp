@@ -14,7 +14,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "data/channel_settings.hpp"
+#include "tables/channel_settings.hpp"
 
 namespace kelv::data {
 
