@@ -7,6 +7,7 @@
 #include "runtime/io/fault_injection.hpp"
 #include "runtime/table/area_indexes.hpp"
 #include "records_fixture.hpp"
+#include "support/files_seen_later.hpp"
 #include "support/python_peer.hpp"
 
 namespace kelv::test {
@@ -49,7 +50,8 @@ make('EMPTY.MDF', current, [])
 
 // Made before the program context that writes through it.
 struct Faults {
-  rt::io::FaultInjectingFileSystem fs{rt::io::host_file_system()};
+  FilesSeenLater later;
+  rt::io::FaultInjectingFileSystem fs{later};
 };
 
 class MergeTest : protected Faults, public RecordsTest {
@@ -201,6 +203,12 @@ TEST_F(MergeTest, TheCleanUpPacksABlankFirstRecordAndKeepsAPlaceholder) {
 
 TEST_F(MergeTest, AFailurePartWayLeavesTheTableAsItWas) {
   open_table({{{"agency_nam", "KEPT"}, {"frequency", "150"}}});
+  // Indexes that have noted a settled table already, so that no reopen during the run
+  // notes it again, however long the run takes.
+  later.pass(std::chrono::seconds(3));
+  app.areas.area('A').close();
+  app.areas.select('A').open(app.fs, t.file("KELV.MDF"));
+  data::open_indexes(app);
   const std::string before = bytes_of("KELV.MDF");
   const std::string index_before = bytes_of("KELVA.IDX");
   // A full disk at every write of the merge in turn: the new table, the comment files,

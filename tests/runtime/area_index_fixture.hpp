@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runtime/expr/scope.hpp"
-#include "files_seen_later.hpp"
+#include "support/files_seen_later.hpp"
 #include "runtime/table/work_area.hpp"
 #include "support/temp_dir.hpp"
 
