@@ -160,6 +160,10 @@ void ExportSource::for_each(const std::function<void(const ExportedRecord&)>& ea
     if (read(rec, r)) each(r);
 }
 
+bool ExportSource::writes(std::string_view record) const {
+  return record[0] != '*' && hz_of_mhz_text(field_bytes(record, fields_[1]));
+}
+
 void ExportSource::for_each_position(const std::function<void(rt::RecNo, std::string_view)>& each) {
   const rt::RecNo count = area_.table().record_count();
   const rt::Field& frequency = fields_[1];

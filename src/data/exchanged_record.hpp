@@ -60,6 +60,8 @@ class ExportSource {
   std::optional<ExportedRecord> record(rt::RecNo rec, bool warn = true);
   // The same into `out`, whose strings are reused; false when the export leaves it out.
   bool read(rt::RecNo rec, ExportedRecord& out, bool warn = true);
+  // Whether an export writes the record of these bytes: a cheap look, nothing warned.
+  bool writes(std::string_view record) const;
   // POSITION of each record an export writes that has one, in record order, at little
   // cost: no comment file read, nothing warned.
   void for_each_position(const std::function<void(rt::RecNo, std::string_view position)>& each);
