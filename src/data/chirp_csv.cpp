@@ -1,6 +1,9 @@
 #include "data/chirp_csv.hpp"
 
 #include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 
@@ -31,6 +34,25 @@ constexpr auto kPlainByte = [] {
   return plain;
 }();
 
+// Whether every byte of `text` is plain (kPlainByte), eight at a time: the fields are
+// most of what an export looks at.
+bool all_plain(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+  auto has = [](std::uint64_t word, char c) {
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+    return ((x - kOnes) & ~x & kHighs) != 0;
+  };
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    if ((word & kHighs) || has(word, ',') || has(word, '"') || has(word, '\r') || has(word, '\n')) return false;
+  }
+  for (; at < text.size(); ++at)
+    if (!kPlainByte[static_cast<unsigned char>(text[at])]) return false;
+  return true;
+}
+
 // POSITION has three digits: the numbers it can give.
 constexpr std::size_t kPositions = 1000;
 
@@ -49,8 +71,9 @@ constexpr CommentPart kCommentParts[] = {
 constexpr std::string_view kNoteLabel = "Note ";
 constexpr std::string_view kPartSeparator = "; ";
 
-std::string comment_of(const ExchangedRecord& r, bool tones_in_comment) {
-  std::string out;
+// The Comment into `out`, whose memory is reused from record to record.
+void write_comment(const ExchangedRecord& r, bool tones_in_comment, std::string& out) {
+  out.clear();
   for (const CommentPart& p : kCommentParts) {
     if (p.member == &ExchangedRecord::tones && !tones_in_comment) continue;
     const std::string& value = r.*p.member;
@@ -59,9 +82,14 @@ std::string comment_of(const ExchangedRecord& r, bool tones_in_comment) {
     out += p.label;
     out += value;
   }
-  if (out.empty()) return r.note.text;
-  if (!r.note.text.empty()) out += std::string(kPartSeparator) + std::string(kNoteLabel) + r.note.text;
-  return out;
+  if (out.empty()) {
+    out = r.note.text;
+    return;
+  }
+  if (r.note.text.empty()) return;
+  out += kPartSeparator;
+  out += kNoteLabel;
+  out += r.note.text;
 }
 
 // Our fields back from a Comment we wrote; any other comment is the note's text, whole.
@@ -193,29 +221,30 @@ void chirp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string&
   SettingColumns settings;
   Locations locations(source);
   write_exchange_file(fs, csv, [&](ExchangeWriter& out) {
-    std::string line;
+    std::string line, utf8, comment;
     for (const char* column : kColumns) line += std::string(line.empty() ? "" : ",") + column;
     out.add(line + "\r\n");
     source.for_each([&](const ExportedRecord& exported) {
       const ExchangedRecord& r = exported.fields;
       line.clear();
-      std::string utf8;
       auto field = [&](std::string_view text, bool first = false) {
         if (!first) line += ',';
         // Nearly every field is plain ASCII that needs no quotes: it goes as it is.
-        std::size_t plain = 0;
-        while (plain < text.size() && kPlainByte[static_cast<unsigned char>(text[plain])]) ++plain;
-        if (plain == text.size()) return line.append(text), void();
+        if (all_plain(text)) return line.append(text), void();
         if (!needs_quotes(text, ',')) return append_utf8_of_cp437(line, text);
         utf8.clear();
         append_utf8_of_cp437(utf8, text);
         line += quoted_field(utf8, ',');
       };
-      field(std::to_string(locations.of(exported.rec, r.position)), true);
+      // Location and Frequency are plain digits.
+      char digits[24];
+      line.append(digits, std::to_chars(digits, digits + sizeof digits, locations.of(exported.rec, r.position)).ptr);
       field(r.agency);
-      field(mhz_text(exported.hz));
+      line += ',';
+      append_mhz_text(line, exported.hz);
       line += settings.of(r, exported.hz);
-      field(comment_of(r, parse_tones(r.tones).kind == ToneSetting::Kind::Other));
+      write_comment(r, parse_tones(r.tones).kind == ToneSetting::Kind::Other, comment);
+      field(comment);
       line += ",,,,";
       line += "\r\n";
       out.add(line);

@@ -128,7 +128,7 @@ bool ExportSource::read(rt::RecNo rec, ExportedRecord& out, bool warn) {
   out.rec = rec;
   ExchangedRecord& r = out.fields;
   for (std::size_t i = 0; i < kSlotCount; ++i) r.*kSlots[i].member = trimmed(field_bytes(bytes, fields_[i]));
-  const std::string comments(trimmed(field_bytes(bytes, fields_[kComments])));
+  const std::string_view comments = trimmed(field_bytes(bytes, fields_[kComments]));
   const std::string_view doorcomm = trimmed(field_bytes(bytes, fields_[kDoorComm]));
   // Most notes hold no settings: no need to take them apart.
   if (doorcomm.starts_with('[')) {

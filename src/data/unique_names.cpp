@@ -32,7 +32,8 @@ int UniqueNames::number(const std::string& name) {
     // A name numbered earlier can only meet names that begin with it and a blank.
     for (auto it = numbered_.begin(); it != numbered_.end();) {
       const std::string& base = it->first;
-      const bool reachable = base.empty() || name == base || name.starts_with(base + " ");
+      const bool reachable = base.empty() || (name.starts_with(base) && (name.size() == base.size() ||
+                                                                         name[base.size()] == ' '));
       it = reachable ? std::next(it) : numbered_.erase(it);
     }
   }
