@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <vector>
 #include <nlohmann/json.hpp>
@@ -30,6 +31,7 @@ using nlohmann::json;
 
 // Pages of the index held while walking it: a few MB, however large the table.
 constexpr std::size_t kWalkPages = 1024;
+constexpr std::size_t kReadBuffer = 256 * 1024;
 // A record the export leaves out, in the numbers of the names.
 constexpr std::int32_t kLeftOut = -1;
 
@@ -202,14 +204,15 @@ void sdrpp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string&
 
 void sdrpp_import(rt::io::FileSystem& fs, const std::string& file, const std::string& table, bool replace,
                   ExchangeWarnings& warnings) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(nullptr, std::fclose);
-  if (!is_standard_stream(file)) {
-    require_exchange_file(fs, file);
-    opened.reset(std::fopen(file.c_str(), "rb"));
-    if (!opened)
-      rt::raise({.kind = rt::ErrorKind::Open, .description = "cannot be read", .operation = "OPEN", .values = {file}});
-  }
-  std::FILE* in = opened ? opened.get() : stdin;
+  if (!is_standard_stream(file)) require_exchange_file(fs, file);
+  // A stream buffer of our size: the parser takes a byte at a time, and getc on a FILE
+  // costs a lock each.
+  std::vector<char> buffer(kReadBuffer);
+  std::ifstream in;
+  in.rdbuf()->pubsetbuf(buffer.data(), std::streamsize(buffer.size()));
+  in.open(is_standard_stream(file) ? "/dev/stdin" : file.c_str(), std::ios::binary);
+  if (!in)
+    rt::raise({.kind = rt::ErrorKind::Open, .description = "cannot be read", .operation = "OPEN", .values = {file}});
   NewFrequencyTable::build(fs, table, replace, warnings, [&](NewFrequencyTable& out) {
     int number = 0;
     BookmarkReader reader(file, [&](const Bookmark& b) {
