@@ -104,8 +104,9 @@ void read_comment(std::string_view comment, ExchangedRecord& r) {
     bool known = false;
     for (std::size_t k = 0; k < parts.size(); ++k) {
       const CommentPart& p = kCommentParts[k];
-      const std::string_view value = rt::trim_view(part.substr(std::min(p.label.size(), part.size())));
-      if (part.starts_with(p.label) && parts[k].empty() && !value.empty() && value.size() <= p.width) {
+      if (!part.starts_with(p.label) || !parts[k].empty()) continue;
+      const std::string_view value = rt::trim_view(part.substr(p.label.size()));
+      if (!value.empty() && value.size() <= p.width) {
         parts[k] = value;
         known = labelled = true;
         break;

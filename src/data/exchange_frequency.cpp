@@ -1,5 +1,6 @@
 #include "data/exchange_frequency.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -9,7 +10,11 @@ namespace kelv::data {
 
 namespace {
 
-bool digits(std::string_view s) { return s.find_first_not_of("0123456789") == std::string_view::npos; }
+// A loop of its own: find_first_not_of calls memchr for every byte, and every record's
+// frequency comes through here.
+bool digits(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 }  // namespace
 
@@ -65,7 +70,8 @@ void append_mhz_text(std::string& out, std::int64_t hz) {
 
 std::string frequency_text(std::int64_t hz) {
   std::string out = mhz_text(hz);
-  while (out.size() > out.find('.') + 4 && out.back() == '0') out.pop_back();
+  const std::size_t shortest = out.find('.') + 4;
+  while (out.size() > shortest && out.back() == '0') out.pop_back();
   return out;
 }
 

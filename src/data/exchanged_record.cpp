@@ -255,12 +255,20 @@ std::string NewFrequencyTable::new_comment_file(const std::string& text) {
 }
 
 void NewFrequencyTable::add(const ExchangedRecord& r, std::string_view where) {
+  add_named(r, [&] { return std::string(where); });
+}
+
+void NewFrequencyTable::add(const ExchangedRecord& r, int line) {
+  add_named(r, [&] { return "line " + std::to_string(line); });
+}
+
+void NewFrequencyTable::add_named(const ExchangedRecord& r, const std::function<std::string()>& where) {
   batch_.append(blank_);
   char* record = batch_.data() + batch_.size() - blank_.size();
   auto store = [&](std::size_t i, const std::string& text) {
     const rt::Field& f = fields_[i];
     if (text.size() > f.width)
-      warnings_.add(std::string(where) + ": " + f.name + " cut to " + std::to_string(f.width) +
+      warnings_.add(where() + ": " + f.name + " cut to " + std::to_string(f.width) +
                     " characters: " + utf8_of_cp437(text));
     rt::store_field_text(f, text, record);
   };

@@ -92,13 +92,15 @@ class NewFrequencyTable {
                     const std::function<void(NewFrequencyTable&)>& fill);
   // `where` names the record's source in warnings ("line 12", "bookmark 3").
   void add(const ExchangedRecord& record, std::string_view where);
-  void add(const ExchangedRecord& record, int line) { add(record, "line " + std::to_string(line)); }
+  void add(const ExchangedRecord& record, int line);
 
  private:
   NewFrequencyTable(rt::io::FileSystem& fs, const std::string& path, rt::WorkArea& area, ExchangeWarnings& warnings,
                     std::vector<std::string>& comment_files);
   void flush();
   std::string new_comment_file(const std::string& text);
+  // `where()` makes the source's name, only for a warning.
+  void add_named(const ExchangedRecord& record, const std::function<std::string()>& where);
 
   rt::io::FileSystem& fs_;
   std::string folder_, name_prefix_;
