@@ -97,9 +97,14 @@ void ExchangeWarnings::add(std::string warning) {
   else kept_.push_back(std::move(warning));
 }
 
-ExportSource::ExportSource(rt::WorkArea& area, rt::io::FileSystem& fs, ExchangeWarnings& warnings)
+ExportSource::ExportSource(rt::WorkArea& area, rt::io::FileSystem& fs, ExchangeWarnings& warnings,
+                           std::initializer_list<std::string_view> only)
     : area_(area), fs_(fs), warnings_(warnings), folder_(folder_of(area.table().path())),
-      fields_(exchange_fields(area)) {}
+      fields_(exchange_fields(area)), read_(kSlotCount, only.size() == 0) {
+  for (std::size_t i = 0; i < kSlotCount; ++i)
+    for (const std::string_view name : only) read_[i] = read_[i] || name == kSlots[i].field;
+  read_[1] = true;  // FREQUENCY
+}
 
 std::string ExportSource::comment_file_text(std::string_view name) {
   // A name, never a path: a table from elsewhere must not make an export read any file.
@@ -127,7 +132,8 @@ bool ExportSource::read(rt::RecNo rec, ExportedRecord& out, bool warn) {
   if (bytes[0] == '*') return false;
   out.rec = rec;
   ExchangedRecord& r = out.fields;
-  for (std::size_t i = 0; i < kSlotCount; ++i) r.*kSlots[i].member = trimmed(field_bytes(bytes, fields_[i]));
+  for (std::size_t i = 0; i < kSlotCount; ++i)
+    if (read_[i]) r.*kSlots[i].member = trimmed(field_bytes(bytes, fields_[i]));
   const std::string_view comments = trimmed(field_bytes(bytes, fields_[kComments]));
   const std::string_view doorcomm = trimmed(field_bytes(bytes, fields_[kDoorComm]));
   // Most notes hold no settings: no need to take them apart.

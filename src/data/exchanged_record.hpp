@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,10 @@ struct ExportedRecord {
 // Reads records of the table in `area` for an export.
 class ExportSource {
  public:
-  ExportSource(rt::WorkArea& area, rt::io::FileSystem& fs, ExchangeWarnings& warnings);
+  // `only`, when given, names the fields an export reads (FREQUENCY always): the others
+  // stay empty, which spares most of the work of a record.
+  ExportSource(rt::WorkArea& area, rt::io::FileSystem& fs, ExchangeWarnings& warnings,
+               std::initializer_list<std::string_view> only = {});
   // The records an export writes, in record order: those not deleted whose frequency is
   // a number of MHz. Another record with a frequency or an agency is left out with a
   // warning.
@@ -79,6 +83,7 @@ class ExportSource {
   ExchangeWarnings& warnings_;
   std::string folder_;
   std::vector<rt::Field> fields_;
+  std::vector<bool> read_;  // by slot
 };
 
 // Builds a new frequency table at `path` (VERSION "3.50"; the placeholder when no record

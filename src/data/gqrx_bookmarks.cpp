@@ -85,7 +85,7 @@ std::vector<std::string_view> split(std::string_view line, char separator) {
 }  // namespace
 
 void gqrx_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& file, ExchangeWarnings& warnings) {
-  ExportSource source(area, fs, warnings);
+  ExportSource source(area, fs, warnings, {"AGENCY_NAM", "GROUP"});
   // The tags first: the receiver wants each one named in the tag section.
   std::set<std::string> used;
   std::string last_group;  // records of one group often come together

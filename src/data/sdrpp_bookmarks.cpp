@@ -175,7 +175,8 @@ std::vector<std::int32_t> name_numbers(rt::WorkArea& area, rt::io::FileSystem& f
 void sdrpp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& file, ExchangeWarnings& warnings) {
   rt::TableFile& records = area.table();
   const rt::Field agency = area.field(frequency_field(area, "AGENCY_NAM"));
-  ExportSource source(area, fs, warnings);
+  // The bookmark takes its name from the record as the index orders it.
+  ExportSource source(area, fs, warnings, {"AGENCY_NAM"});
   const std::vector<std::int32_t> numbers = name_numbers(area, fs, source, warnings);
   write_exchange_file(fs, file, [&](ExchangeWriter& out) {
     out.add("{\"bookmarks\":{");
