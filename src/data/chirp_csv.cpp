@@ -1,5 +1,6 @@
 #include "data/chirp_csv.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -198,10 +199,14 @@ class SettingColumns {
 
 // A field that ran over line ends as one line: a table's field holds no line break.
 std::string on_one_line(std::string text) {
-  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, " ");
-  for (char& c : text)
-    if (c == '\r' || c == '\n') c = ' ';
-  return text;
+  const auto line_end = [](char c) { return c == '\r' || c == '\n'; };
+  if (std::none_of(text.begin(), text.end(), line_end)) return text;
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    out += line_end(text[i]) ? ' ' : text[i];
+  }
+  return out;
 }
 
 // A row's fields; a quoted field may run over line ends. False when one does not end.
