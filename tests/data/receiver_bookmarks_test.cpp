@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "data/chirp_csv.hpp"
 #include "data/gqrx_bookmarks.hpp"
 #include "data/sdrpp_bookmarks.hpp"
 #include "data/unique_names.hpp"
@@ -27,6 +28,12 @@ const std::string kGqrxBookmarks =
     "   121500000; Guard                    ; AM                  ;      10000; Untagged\n"
     "   156800000; CH 16                    ; Narrow FM           ;      10000; Marine,Distress\n"
     "   162550000; NOAA                     ; Narrow FM           ;      12500; Marine\n";
+
+std::set<std::string> listing(const test::TempDir& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.insert(e.path().filename().string());
+  return names;
+}
 
 std::string after_blank_line(const std::string& text) { return text.substr(text.find("\n\n") + 2); }
 
@@ -114,15 +121,10 @@ TEST_F(ExchangeTest, SdrppBookmarksHaveUniqueNamesInAgencyOrderWithOrWithoutItsI
       "\"Fire\":{\"bandwidth\":12500,\"frequency\":154100000,\"mode\":0},"
       "\"Tower\":{\"bandwidth\":10000,\"frequency\":118300000,\"mode\":2},"
       "\"Pier \\\"B\\\"\":{\"bandwidth\":12500,\"frequency\":156050000,\"mode\":0}}}\n";
-  auto listing = [&] {
-    std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.insert(e.path().filename().string());
-    return names;
-  };
-  const std::set<std::string> before = listing();
+  const std::set<std::string> before = listing(dir);
   export_with(sdrpp_export, "T.MDF", "B.JSON");
   EXPECT_EQ(bytes("B.JSON"), expected);
-  std::set<std::string> after = listing();
+  std::set<std::string> after = listing(dir);
   after.erase("B.JSON");
   EXPECT_EQ(after, before) << "nothing written beside the table";
   ASSERT_EQ(warnings.size(), 1u);
@@ -137,6 +139,23 @@ TEST_F(ExchangeTest, SdrppBookmarksHaveUniqueNamesInAgencyOrderWithOrWithoutItsI
   export_with(sdrpp_export, "T.MDF", "C.JSON");
   EXPECT_EQ(bytes("C.JSON"), expected);
   EXPECT_EQ(warnings.size(), 1u) << "the index fits: no word of it";
+}
+
+// A table may be another program's: an export reads it and writes its file, nothing else.
+TEST_F(ExchangeTest, EveryExportLeavesTheTablesFolderAsItWas) {
+  make_table("T.MDF", {{"Fire", "154.430", "", "045", "FIRE", ""}, {"Tower", "118.300", "", "", "", ""},
+                       {"Gone", "154.430", "", "", "", "", true}, {"No number", "abc", "", "", "", ""}});
+  const std::string table = bytes("T.MDF");
+  const std::set<std::string> before = listing(dir);
+  using Export = void (*)(rt::WorkArea&, rt::io::FileSystem&, const std::string&, ExchangeWarnings&);
+  for (const Export write_file : {Export(chirp_export), Export(gqrx_export), Export(sdrpp_export)}) {
+    export_with(write_file, "T.MDF", "OUT");
+    std::set<std::string> after = listing(dir);
+    EXPECT_EQ(after.erase("OUT"), 1u);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(bytes("T.MDF"), table);
+    fs.remove(file("OUT"));
+  }
 }
 
 TEST_F(ExchangeTest, SdrppBookmarksComeBackWithModeAndBandwidth) {
