@@ -52,7 +52,8 @@ void append_number(std::string& out, double value) {
 }
 
 void append_name(std::string& out, const std::string& cp437) {
-  const bool plain = std::all_of(cp437.begin(), cp437.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+  const bool plain =
+      std::all_of(cp437.begin(), cp437.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
   if (!plain) {
     out += json(utf8_of_cp437(cp437)).dump();
     return;
