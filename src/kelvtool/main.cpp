@@ -305,9 +305,10 @@ std::string said(const rt::Error& e) {
 // The exchange command's table, whose leftovers go before it runs.
 void remove_exchange_leftovers(const std::vector<std::string>& args) {
   const std::string& command = args[0];
-  const bool exchange = command.starts_with("chirp-") || command.starts_with("gqrx-");
-  if (!exchange || args.size() != 3) return;
-  const std::string& table = command.ends_with("-import") ? args[2] : args[1];
+  const bool exchange =
+      command.starts_with("chirp-") || command.starts_with("gqrx-") || command.starts_with("sdrpp-");
+  if (!exchange || args.size() < 3 || args.size() > 4) return;
+  const std::string& table = command.ends_with("-import") ? args.back() : args[1];
   if (rt::io::host_file_system().kind(table) != rt::io::FileKind::Directory) remove_leftovers_of(table);
 }
 

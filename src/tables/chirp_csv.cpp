@@ -1,6 +1,10 @@
 #include "tables/chirp_csv.hpp"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 
@@ -31,6 +35,25 @@ constexpr auto kPlainByte = [] {
   return plain;
 }();
 
+// Whether every byte of `text` is plain (kPlainByte), eight at a time: the fields are
+// most of what an export looks at.
+bool all_plain(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+  auto has = [](std::uint64_t word, char c) {
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+    return ((x - kOnes) & ~x & kHighs) != 0;
+  };
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    if ((word & kHighs) || has(word, ',') || has(word, '"') || has(word, '\r') || has(word, '\n')) return false;
+  }
+  for (; at < text.size(); ++at)
+    if (!kPlainByte[static_cast<unsigned char>(text[at])]) return false;
+  return true;
+}
+
 // POSITION has three digits: the numbers it can give.
 constexpr std::size_t kPositions = 1000;
 
@@ -49,8 +72,9 @@ constexpr CommentPart kCommentParts[] = {
 constexpr std::string_view kNoteLabel = "Note ";
 constexpr std::string_view kPartSeparator = "; ";
 
-std::string comment_of(const ExchangedRecord& r, bool tones_in_comment) {
-  std::string out;
+// The Comment into `out`, whose memory is reused from record to record.
+void write_comment(const ExchangedRecord& r, bool tones_in_comment, std::string& out) {
+  out.clear();
   for (const CommentPart& p : kCommentParts) {
     if (p.member == &ExchangedRecord::tones && !tones_in_comment) continue;
     const std::string& value = r.*p.member;
@@ -59,9 +83,14 @@ std::string comment_of(const ExchangedRecord& r, bool tones_in_comment) {
     out += p.label;
     out += value;
   }
-  if (out.empty()) return r.note.text;
-  if (!r.note.text.empty()) out += std::string(kPartSeparator) + std::string(kNoteLabel) + r.note.text;
-  return out;
+  if (out.empty()) {
+    out = r.note.text;
+    return;
+  }
+  if (r.note.text.empty()) return;
+  out += kPartSeparator;
+  out += kNoteLabel;
+  out += r.note.text;
 }
 
 // Our fields back from a Comment we wrote; any other comment is the note's text, whole.
@@ -76,8 +105,9 @@ void read_comment(std::string_view comment, ExchangedRecord& r) {
     bool known = false;
     for (std::size_t k = 0; k < parts.size(); ++k) {
       const CommentPart& p = kCommentParts[k];
-      const std::string_view value = rt::trim_view(part.substr(std::min(p.label.size(), part.size())));
-      if (part.starts_with(p.label) && parts[k].empty() && !value.empty() && value.size() <= p.width) {
+      if (!part.starts_with(p.label) || !parts[k].empty()) continue;
+      const std::string_view value = rt::trim_view(part.substr(p.label.size()));
+      if (!value.empty() && value.size() <= p.width) {
         parts[k] = value;
         known = labelled = true;
         break;
@@ -169,10 +199,14 @@ class SettingColumns {
 
 // A field that ran over line ends as one line: a table's field holds no line break.
 std::string on_one_line(std::string text) {
-  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, " ");
-  for (char& c : text)
-    if (c == '\r' || c == '\n') c = ' ';
-  return text;
+  const auto line_end = [](char c) { return c == '\r' || c == '\n'; };
+  if (std::none_of(text.begin(), text.end(), line_end)) return text;
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    out += line_end(text[i]) ? ' ' : text[i];
+  }
+  return out;
 }
 
 // A row's fields; a quoted field may run over line ends. False when one does not end.
@@ -193,29 +227,30 @@ void chirp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string&
   SettingColumns settings;
   Locations locations(source);
   write_exchange_file(fs, csv, [&](ExchangeWriter& out) {
-    std::string line;
+    std::string line, utf8, comment;
     for (const char* column : kColumns) line += std::string(line.empty() ? "" : ",") + column;
     out.add(line + "\r\n");
     source.for_each([&](const ExportedRecord& exported) {
       const ExchangedRecord& r = exported.fields;
       line.clear();
-      std::string utf8;
       auto field = [&](std::string_view text, bool first = false) {
         if (!first) line += ',';
         // Nearly every field is plain ASCII that needs no quotes: it goes as it is.
-        std::size_t plain = 0;
-        while (plain < text.size() && kPlainByte[static_cast<unsigned char>(text[plain])]) ++plain;
-        if (plain == text.size()) return line.append(text), void();
+        if (all_plain(text)) return line.append(text), void();
         if (!needs_quotes(text, ',')) return append_utf8_of_cp437(line, text);
         utf8.clear();
         append_utf8_of_cp437(utf8, text);
         line += quoted_field(utf8, ',');
       };
-      field(std::to_string(locations.of(exported.rec, r.position)), true);
+      // Location and Frequency are plain digits.
+      char digits[24];
+      line.append(digits, std::to_chars(digits, digits + sizeof digits, locations.of(exported.rec, r.position)).ptr);
       field(r.agency);
-      field(mhz_text(exported.hz));
+      line += ',';
+      append_mhz_text(line, exported.hz);
       line += settings.of(r, exported.hz);
-      field(comment_of(r, parse_tones(r.tones).kind == ToneSetting::Kind::Other));
+      write_comment(r, parse_tones(r.tones).kind == ToneSetting::Kind::Other, comment);
+      field(comment);
       line += ",,,,";
       line += "\r\n";
       out.add(line);

@@ -1,5 +1,7 @@
 #include "tables/exchange_frequency.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "runtime/value/trim.hpp"
@@ -8,7 +10,11 @@ namespace kelv::data {
 
 namespace {
 
-bool digits(std::string_view s) { return s.find_first_not_of("0123456789") == std::string_view::npos; }
+// A loop of its own: find_first_not_of calls memchr for every byte, and every record's
+// frequency comes through here.
+bool digits(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 }  // namespace
 
@@ -44,15 +50,28 @@ std::optional<std::int64_t> hz_of_hz_text(std::string_view hz) {
 }
 
 std::string mhz_text(std::int64_t hz) {
-  std::string out = std::to_string(hz / 1000000) + ".000000";
-  for (std::int64_t part = hz % 1000000, at = std::int64_t(out.size()) - 1; part > 0; part /= 10, --at)
-    out[std::size_t(at)] = char('0' + part % 10);
+  std::string out;
+  append_mhz_text(out, hz);
   return out;
+}
+
+void append_mhz_text(std::string& out, std::int64_t hz) {
+  if (hz < 0) {
+    out += '-';
+    hz = -hz;
+  }
+  char text[32];
+  char* end = std::to_chars(text, text + 20, hz / 1000000).ptr;
+  *end++ = '.';
+  for (std::int64_t part = hz % 1000000, scale = 100000; scale > 0; part %= scale, scale /= 10)
+    *end++ = char('0' + part / scale);
+  out.append(text, end);
 }
 
 std::string frequency_text(std::int64_t hz) {
   std::string out = mhz_text(hz);
-  while (out.size() > out.find('.') + 4 && out.back() == '0') out.pop_back();
+  const std::size_t shortest = out.find('.') + 4;
+  while (out.size() > shortest && out.back() == '0') out.pop_back();
   return out;
 }
 

@@ -18,6 +18,7 @@ std::optional<std::int64_t> hz_of_decimal_mhz(std::string_view mhz);
 std::optional<std::int64_t> hz_of_hz_text(std::string_view hz);
 // Hz as MHz with six decimals ("154.190000").
 std::string mhz_text(std::int64_t hz);
+void append_mhz_text(std::string& out, std::int64_t hz);
 // Hz as the frequency field's text: MHz with at least three decimals ("154.190",
 // "462.5625").
 std::string frequency_text(std::int64_t hz);

@@ -1,5 +1,6 @@
 #include "tables/exchange_text.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "runtime/screen/cp437.hpp"
@@ -21,6 +22,10 @@ std::pair<char32_t, std::size_t> decode(std::string_view text, std::size_t i) {
     cp = (cp << 6) | (c & 0x3F);
   }
   return {cp, n};
+}
+
+bool ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
@@ -48,13 +53,13 @@ void append_utf8_of_cp437(std::string& out, std::string_view cp437) {
 }
 
 std::string cp437_of_utf8(std::string_view utf8, int line, ExchangeWarnings& warnings) {
+  // Nearly every text is ASCII: no name of the line made for it.
+  if (ascii(utf8)) return std::string(utf8);
   return cp437_of_utf8(utf8, "line " + std::to_string(line), warnings);
 }
 
 std::string cp437_of_utf8(std::string_view utf8, std::string_view where, ExchangeWarnings& warnings) {
-  bool ascii = true;
-  for (const char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (ascii) return std::string(utf8);
+  if (ascii(utf8)) return std::string(utf8);
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
     const auto [cp, n] = decode(utf8, i);

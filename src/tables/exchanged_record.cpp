@@ -97,9 +97,14 @@ void ExchangeWarnings::add(std::string warning) {
   else kept_.push_back(std::move(warning));
 }
 
-ExportSource::ExportSource(rt::WorkArea& area, rt::io::FileSystem& fs, ExchangeWarnings& warnings)
+ExportSource::ExportSource(rt::WorkArea& area, rt::io::FileSystem& fs, ExchangeWarnings& warnings,
+                           std::initializer_list<std::string_view> only)
     : area_(area), fs_(fs), warnings_(warnings), folder_(folder_of(area.table().path())),
-      fields_(exchange_fields(area)) {}
+      fields_(exchange_fields(area)), read_(kSlotCount, only.size() == 0) {
+  for (std::size_t i = 0; i < kSlotCount; ++i)
+    for (const std::string_view name : only) read_[i] = read_[i] || name == kSlots[i].field;
+  read_[1] = true;  // FREQUENCY
+}
 
 std::string ExportSource::comment_file_text(std::string_view name) {
   // A name, never a path: a table from elsewhere must not make an export read any file.
@@ -127,8 +132,9 @@ bool ExportSource::read(rt::RecNo rec, ExportedRecord& out, bool warn) {
   if (bytes[0] == '*') return false;
   out.rec = rec;
   ExchangedRecord& r = out.fields;
-  for (std::size_t i = 0; i < kSlotCount; ++i) r.*kSlots[i].member = trimmed(field_bytes(bytes, fields_[i]));
-  const std::string comments(trimmed(field_bytes(bytes, fields_[kComments])));
+  for (std::size_t i = 0; i < kSlotCount; ++i)
+    if (read_[i]) r.*kSlots[i].member = trimmed(field_bytes(bytes, fields_[i]));
+  const std::string_view comments = trimmed(field_bytes(bytes, fields_[kComments]));
   const std::string_view doorcomm = trimmed(field_bytes(bytes, fields_[kDoorComm]));
   // Most notes hold no settings: no need to take them apart.
   if (doorcomm.starts_with('[')) {
@@ -158,6 +164,10 @@ void ExportSource::for_each(const std::function<void(const ExportedRecord&)>& ea
   ExportedRecord r;
   for (rt::RecNo rec = 1; rec <= count; ++rec)
     if (read(rec, r)) each(r);
+}
+
+bool ExportSource::writes(std::string_view record) const {
+  return record[0] != '*' && hz_of_mhz_text(field_bytes(record, fields_[1]));
 }
 
 void ExportSource::for_each_position(const std::function<void(rt::RecNo, std::string_view)>& each) {
@@ -251,12 +261,20 @@ std::string NewFrequencyTable::new_comment_file(const std::string& text) {
 }
 
 void NewFrequencyTable::add(const ExchangedRecord& r, std::string_view where) {
+  add_named(r, [&] { return std::string(where); });
+}
+
+void NewFrequencyTable::add(const ExchangedRecord& r, int line) {
+  add_named(r, [&] { return "line " + std::to_string(line); });
+}
+
+void NewFrequencyTable::add_named(const ExchangedRecord& r, const std::function<std::string()>& where) {
   batch_.append(blank_);
   char* record = batch_.data() + batch_.size() - blank_.size();
   auto store = [&](std::size_t i, const std::string& text) {
     const rt::Field& f = fields_[i];
     if (text.size() > f.width)
-      warnings_.add(std::string(where) + ": " + f.name + " cut to " + std::to_string(f.width) +
+      warnings_.add(where() + ": " + f.name + " cut to " + std::to_string(f.width) +
                     " characters: " + utf8_of_cp437(text));
     rt::store_field_text(f, text, record);
   };

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,10 @@ struct ExportedRecord {
 // Reads records of the table in `area` for an export.
 class ExportSource {
  public:
-  ExportSource(rt::WorkArea& area, rt::io::FileSystem& fs, ExchangeWarnings& warnings);
+  // `only`, when given, names the fields an export reads (FREQUENCY always): the others
+  // stay empty, which spares most of the work of a record.
+  ExportSource(rt::WorkArea& area, rt::io::FileSystem& fs, ExchangeWarnings& warnings,
+               std::initializer_list<std::string_view> only = {});
   // The records an export writes, in record order: those not deleted whose frequency is
   // a number of MHz. Another record with a frequency or an agency is left out with a
   // warning.
@@ -60,6 +64,8 @@ class ExportSource {
   std::optional<ExportedRecord> record(rt::RecNo rec, bool warn = true);
   // The same into `out`, whose strings are reused; false when the export leaves it out.
   bool read(rt::RecNo rec, ExportedRecord& out, bool warn = true);
+  // Whether an export writes the record of these bytes: a cheap look, nothing warned.
+  bool writes(std::string_view record) const;
   // POSITION of each record an export writes that has one, in record order, at little
   // cost: no comment file read, nothing warned.
   void for_each_position(const std::function<void(rt::RecNo, std::string_view position)>& each);
@@ -77,6 +83,7 @@ class ExportSource {
   ExchangeWarnings& warnings_;
   std::string folder_;
   std::vector<rt::Field> fields_;
+  std::vector<bool> read_;  // by slot
 };
 
 // Builds a new frequency table at `path` (VERSION "3.50"; the placeholder when no record
@@ -90,13 +97,15 @@ class NewFrequencyTable {
                     const std::function<void(NewFrequencyTable&)>& fill);
   // `where` names the record's source in warnings ("line 12", "bookmark 3").
   void add(const ExchangedRecord& record, std::string_view where);
-  void add(const ExchangedRecord& record, int line) { add(record, "line " + std::to_string(line)); }
+  void add(const ExchangedRecord& record, int line);
 
  private:
   NewFrequencyTable(rt::io::FileSystem& fs, const std::string& path, rt::WorkArea& area, ExchangeWarnings& warnings,
                     std::vector<std::string>& comment_files);
   void flush();
   std::string new_comment_file(const std::string& text);
+  // `where()` makes the source's name, only for a warning.
+  void add_named(const ExchangedRecord& record, const std::function<std::string()>& where);
 
   rt::io::FileSystem& fs_;
   std::string folder_, name_prefix_;

@@ -41,7 +41,13 @@ void append_right_aligned(std::string& out, std::string_view text, std::size_t w
 std::string field_text(const std::string& text, std::string_view splitting, char instead, rt::RecNo rec,
                        ExchangeWarnings* warnings) {
   std::string out = utf8_of_cp437(text);
-  if (out.find_first_of(splitting) == std::string::npos) return out;
+  // A loop of its own: find_first_of calls memchr for every byte.
+  const bool splits = std::any_of(out.begin(), out.end(), [&](char c) {
+    for (const char s : splitting)
+      if (c == s) return true;
+    return false;
+  });
+  if (!splits) return out;
   bool replaced = false;
   for (char& c : out)
     for (const char s : splitting)
@@ -79,7 +85,7 @@ std::vector<std::string_view> split(std::string_view line, char separator) {
 }  // namespace
 
 void gqrx_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& file, ExchangeWarnings& warnings) {
-  ExportSource source(area, fs, warnings);
+  ExportSource source(area, fs, warnings, {"AGENCY_NAM", "GROUP"});
   // The tags first: the receiver wants each one named in the tag section.
   std::set<std::string> used;
   std::string last_group;  // records of one group often come together
@@ -111,12 +117,15 @@ void gqrx_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& 
       if (e.fields.group.empty() && s.tags.empty()) {
         line += kUntagged;
       } else {
+        // As tags_of gives them, without a list made for each record.
         bool first = true;
-        for (const std::string& tag : tags_of(e.rec, e.fields.group, s.tags, &warnings)) {
+        auto add_tag = [&](const std::string& tag) {
           if (!first) line += ',';
-          line += tag;
+          line += field_text(tag, ",;", '/', e.rec, &warnings);
           first = false;
-        }
+        };
+        if (!e.fields.group.empty()) add_tag(e.fields.group);
+        for (const std::string& tag : s.tags) add_tag(tag);
       }
       line += '\n';
       out.add(line);

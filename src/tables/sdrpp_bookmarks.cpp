@@ -1,8 +1,12 @@
 #include "tables/sdrpp_bookmarks.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "tables/exchange_file.hpp"
@@ -15,6 +19,8 @@
 #include "tables/unique_names.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/table/area_indexes.hpp"
+#include "runtime/table/records_in_key_order.hpp"
+#include "runtime/table/table_records.hpp"
 #include "runtime/value/trim.hpp"
 
 namespace kelv::data {
@@ -25,14 +31,36 @@ using nlohmann::json;
 
 // Pages of the index held while walking it: a few MB, however large the table.
 constexpr std::size_t kWalkPages = 1024;
+constexpr std::size_t kReadBuffer = 256 * 1024;
+// A record the export leaves out, in the numbers of the names.
+constexpr std::int32_t kLeftOut = -1;
 
 [[noreturn]] void bad_file(const std::string& file, const std::string& what) {
   rt::raise({.kind = rt::ErrorKind::Misc, .description = what, .operation = "IMPORT", .values = {file}});
 }
 
-json number_of(double value) {
-  if (value == std::floor(value) && std::fabs(value) < 9e15) return json(static_cast<std::int64_t>(value));
-  return json(value);
+// Values as the library writes them; the plain ones, nearly all, without its writer,
+// which costs more than the rest of a bookmark.
+void append_number(std::string& out, double value) {
+  if (!(value == std::floor(value) && std::fabs(value) < 9e15)) {
+    out += json(value).dump();
+    return;
+  }
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(value)).ptr;
+  out.append(digits, end);
+}
+
+void append_name(std::string& out, const std::string& cp437) {
+  const bool plain =
+      std::all_of(cp437.begin(), cp437.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+  if (!plain) {
+    out += json(utf8_of_cp437(cp437)).dump();
+    return;
+  }
+  out += '"';
+  out += cp437;
+  out += '"';
 }
 
 struct Bookmark {
@@ -109,44 +137,65 @@ class BookmarkReader : public json::json_sax_t {
   Bookmark bookmark_;
 };
 
+// The number each record's name gets (UniqueNames), counted over the names in agency
+// order: from the agency index's keys when it fits the table, else from the table's own
+// keys sorted (a reader writes nothing beside the table). 4 bytes a record.
+std::vector<std::int32_t> name_numbers(rt::WorkArea& area, rt::io::FileSystem& fs, ExportSource& source,
+                                       ExchangeWarnings& warnings) {
+  rt::TableFile& records = area.table();
+  const rt::Field agency = area.field(frequency_field(area, "AGENCY_NAM"));
+  std::vector<std::int32_t> numbers(std::size_t{records.record_count()} + 1, kLeftOut);
+  UniqueNames names;
+  std::string name;
+  // The name as the index orders it: trailing blanks are padding, leading ones the user's.
+  auto count = [&](rt::RecNo rec, std::string_view key_or_record) {
+    name = rt::rtrim(key_or_record.substr(0, agency.width));
+    numbers[rec] = names.number(name);
+  };
+  const rt::IndexSpec order1 = frequency_indexes(records.path())[0];
+  if (auto index = rt::AreaIndexes::open_fitting(fs, records, order1, kWalkPages)) {
+    // The index holds no deleted mark: which records go out is the table's to say.
+    for (rt::RecNo rec = 1; rec <= records.record_count(); ++rec)
+      if (source.writes(records.record(rec))) numbers[rec] = 0;
+    index->for_each_entry([&](std::string_view key, rt::RecNo rec) {
+      if (rec < numbers.size() && numbers[rec] != kLeftOut) count(rec, key);
+    });
+    return numbers;
+  }
+  warnings.add(order1.path + " " + rt::AreaIndexes::inspect(fs, records, {order1}).front().reason +
+               ": answered from the table itself");
+  rt::expr::RecordKey key(order1.key_expression, rt::field_slots(records), records.record_length());
+  rt::for_each_in_key_order(
+      records, key, [&](std::string_view record) { return source.writes(record); },
+      [&](rt::RecNo rec) { count(rec, records.record(rec).substr(agency.offset)); });
+  return numbers;
+}
+
 }  // namespace
 
 void sdrpp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& file, ExchangeWarnings& warnings) {
   rt::TableFile& records = area.table();
-  const rt::IndexSpec order1 = frequency_indexes(records.path())[0];
-  auto index = rt::AreaIndexes::open_fitting(fs, records, order1, kWalkPages);
-  if (!index) {
-    warnings.add(order1.path + " does not fit the table, rebuilt");
-    rt::AreaIndexes::rebuild(fs, records, {order1});
-    index = rt::AreaIndexes::open_fitting(fs, records, order1, kWalkPages);
-    if (!index)
-      rt::raise({.kind = rt::ErrorKind::Database, .description = "index does not open after its rebuild",
-                 .operation = "INDEX", .values = {order1.path}});
-  }
   const rt::Field agency = area.field(frequency_field(area, "AGENCY_NAM"));
-  ExportSource source(area, fs, warnings);
-  UniqueNames names;
-  ExportedRecord record;
+  // The bookmark takes its name from the record as the index orders it.
+  ExportSource source(area, fs, warnings, {"AGENCY_NAM"});
+  const std::vector<std::int32_t> numbers = name_numbers(area, fs, source, warnings);
   write_exchange_file(fs, file, [&](ExchangeWriter& out) {
     out.add("{\"bookmarks\":{");
     bool first = true;
     std::string line;
-    index->for_each_record([&](rt::RecNo rec) {
-      if (!source.read(rec, record)) return;
-      const ExportedRecord* e = &record;
-      // The name as the index orders it: trailing blanks are padding, leading ones the user's.
-      const std::string name = rt::rtrim(records.record(rec).substr(agency.offset, agency.width));
-      const ChannelSettings& s = e->fields.note.settings;
-      const int mode = s.sdr_mode.empty() ? sdrpp_mode(mode_of(s, e->hz)) : std::stoi(s.sdr_mode);
-      // Each value is the library's to write; the keys in the order it writes them.
+    source.for_each([&](const ExportedRecord& e) {
+      const std::string name = rt::rtrim(records.record(e.rec).substr(agency.offset, agency.width));
+      const ChannelSettings& s = e.fields.note.settings;
+      const int mode = s.sdr_mode.empty() ? sdrpp_mode(mode_of(s, e.hz)) : std::stoi(s.sdr_mode);
+      // The keys in the order the library writes them.
       line.assign(first ? "" : ",");
-      line += json(utf8_of_cp437(names.next(name))).dump();
+      append_name(line, UniqueNames::numbered(name, numbers[e.rec]));
       line += ":{\"bandwidth\":";
-      line += number_of(bandwidth_of(s, double(sdrpp_bandwidth(mode)))).dump();
+      append_number(line, bandwidth_of(s, double(sdrpp_bandwidth(mode))));
       line += ",\"frequency\":";
-      line += json(e->hz).dump();
+      append_number(line, double(e.hz));
       line += ",\"mode\":";
-      line += json(mode).dump();
+      append_number(line, mode);
       line += '}';
       out.add(line);
       first = false;
@@ -157,14 +206,15 @@ void sdrpp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string&
 
 void sdrpp_import(rt::io::FileSystem& fs, const std::string& file, const std::string& table, bool replace,
                   ExchangeWarnings& warnings) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(nullptr, std::fclose);
-  if (!is_standard_stream(file)) {
-    require_exchange_file(fs, file);
-    opened.reset(std::fopen(file.c_str(), "rb"));
-    if (!opened)
-      rt::raise({.kind = rt::ErrorKind::Open, .description = "cannot be read", .operation = "OPEN", .values = {file}});
-  }
-  std::FILE* in = opened ? opened.get() : stdin;
+  if (!is_standard_stream(file)) require_exchange_file(fs, file);
+  // A stream buffer of our size: the parser takes a byte at a time, and getc on a FILE
+  // costs a lock each.
+  std::vector<char> buffer(kReadBuffer);
+  std::ifstream in;
+  in.rdbuf()->pubsetbuf(buffer.data(), std::streamsize(buffer.size()));
+  in.open(is_standard_stream(file) ? "/dev/stdin" : file.c_str(), std::ios::binary);
+  if (!in)
+    rt::raise({.kind = rt::ErrorKind::Open, .description = "cannot be read", .operation = "OPEN", .values = {file}});
   NewFrequencyTable::build(fs, table, replace, warnings, [&](NewFrequencyTable& out) {
     int number = 0;
     BookmarkReader reader(file, [&](const Bookmark& b) {

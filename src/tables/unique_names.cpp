@@ -4,10 +4,6 @@ namespace kelv::data {
 
 namespace {
 
-std::string numbered(const std::string& name, int n) {
-  return name + (name.empty() ? "" : " ") + "(" + std::to_string(n) + ")";
-}
-
 // Whether `name` is one that numbering another name has made.
 bool made_before(const std::map<std::string, int>& numbered, std::string_view name) {
   if (!name.ends_with(')')) return false;
@@ -26,27 +22,33 @@ bool made_before(const std::map<std::string, int>& numbered, std::string_view na
 
 }  // namespace
 
-std::string UniqueNames::next(const std::string& name) {
+std::string UniqueNames::numbered(const std::string& name, int n) {
+  if (n == 0) return name;
+  return name + (name.empty() ? "" : " ") + "(" + std::to_string(n) + ")";
+}
+
+int UniqueNames::number(const std::string& name) {
   if (!numbered_.empty() || in_run_ > 0) {
     // A name numbered earlier can only meet names that begin with it and a blank.
     for (auto it = numbered_.begin(); it != numbered_.end();) {
       const std::string& base = it->first;
-      const bool reachable = base.empty() || name == base || name.starts_with(base + " ");
+      const bool reachable = base.empty() || (name.starts_with(base) && (name.size() == base.size() ||
+                                                                         name[base.size()] == ' '));
       it = reachable ? std::next(it) : numbered_.erase(it);
     }
   }
   if (in_run_ > 0 && name == run_) {
     const int n = ++in_run_;
     numbered_[name] = std::max(numbered_[name], n);
-    return numbered(name, n);
+    return n;
   }
   run_ = name;
   in_run_ = 1;
   if (name.empty() || made_before(numbered_, name)) {
     numbered_[name] = std::max(numbered_[name], 1);
-    return numbered(name, 1);
+    return 1;
   }
-  return name;
+  return 0;
 }
 
 }  // namespace kelv::data

@@ -14,7 +14,11 @@ namespace kelv::data {
 
 class UniqueNames {
  public:
-  std::string next(const std::string& name);
+  std::string next(const std::string& name) { return numbered(name, number(name)); }
+  // The number the next name gets: 0 when it stays as it is.
+  int number(const std::string& name);
+  // `name` with the number `n` that number() gave it.
+  static std::string numbered(const std::string& name, int n);
 
  private:
   std::map<std::string, int> numbered_;  // name: the highest number given to it

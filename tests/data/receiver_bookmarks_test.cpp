@@ -2,9 +2,12 @@
 // write them, and round trips that keep modulation, bandwidth and every tag.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "runtime/table/area_indexes.hpp"
+#include "tables/chirp_csv.hpp"
 #include "tables/gqrx_bookmarks.hpp"
 #include "tables/sdrpp_bookmarks.hpp"
 #include "tables/unique_names.hpp"
@@ -25,6 +28,12 @@ const std::string kGqrxBookmarks =
     "   121500000; Guard                    ; AM                  ;      10000; Untagged\n"
     "   156800000; CH 16                    ; Narrow FM           ;      10000; Marine,Distress\n"
     "   162550000; NOAA                     ; Narrow FM           ;      12500; Marine\n";
+
+std::set<std::string> listing(const test::TempDir& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.insert(e.path().filename().string());
+  return names;
+}
 
 std::string after_blank_line(const std::string& text) { return text.substr(text.find("\n\n") + 2); }
 
@@ -92,24 +101,61 @@ TEST(UniqueNames, EqualNamesAreNumberedAndNoNumberMeetsAName) {
   }
 }
 
-TEST_F(ExchangeTest, SdrppBookmarksHaveUniqueNamesInAgencyOrder) {
+// The names are numbered in agency order, from the index's keys or, when it does not fit,
+// from the table's own: the same name for the same record, and a reader writes nothing.
+TEST_F(ExchangeTest, SdrppBookmarksHaveUniqueNamesInAgencyOrderWithOrWithoutItsIndex) {
   make_table("T.MDF", {{"Police", "155.010", "", "", "", ""},
                        {"Fire", "154.430", "", "", "", ""},
                        {"", "156.800", "", "", "", ""},
                        {"Fire (2)", "155.000", "", "", "", ""},
                        {"Fire", "154.100", "", "", "", ""},
                        {"Tower", "118.300", "", "", "", ""},
-                       {"Gone", "154.430", "", "", "", "", true}});
+                       {"Gone", "154.430", "", "", "", "", true},
+                       {"Pier \"B\"", "156.050", "", "", "", ""}});
+  const std::string expected =
+      "{\"bookmarks\":{"
+      "\"Police\":{\"bandwidth\":12500,\"frequency\":155010000,\"mode\":0},"
+      "\"Fire (2)\":{\"bandwidth\":12500,\"frequency\":154430000,\"mode\":0},"
+      "\"(1)\":{\"bandwidth\":12500,\"frequency\":156800000,\"mode\":0},"
+      "\"Fire (2) (1)\":{\"bandwidth\":12500,\"frequency\":155000000,\"mode\":0},"
+      "\"Fire\":{\"bandwidth\":12500,\"frequency\":154100000,\"mode\":0},"
+      "\"Tower\":{\"bandwidth\":10000,\"frequency\":118300000,\"mode\":2},"
+      "\"Pier \\\"B\\\"\":{\"bandwidth\":12500,\"frequency\":156050000,\"mode\":0}}}\n";
+  const std::set<std::string> before = listing(dir);
   export_with(sdrpp_export, "T.MDF", "B.JSON");
-  EXPECT_EQ(bytes("B.JSON"),
-            "{\"bookmarks\":{"
-            "\"(1)\":{\"bandwidth\":12500,\"frequency\":156800000,\"mode\":0},"
-            "\"Fire\":{\"bandwidth\":12500,\"frequency\":154100000,\"mode\":0},"
-            "\"Fire (2)\":{\"bandwidth\":12500,\"frequency\":154430000,\"mode\":0},"
-            "\"Fire (2) (1)\":{\"bandwidth\":12500,\"frequency\":155000000,\"mode\":0},"
-            "\"Police\":{\"bandwidth\":12500,\"frequency\":155010000,\"mode\":0},"
-            "\"Tower\":{\"bandwidth\":10000,\"frequency\":118300000,\"mode\":2}}}\n");
-  EXPECT_TRUE(fs.exists(file("TA.IDX"))) << "the agency order built for the export";
+  EXPECT_EQ(bytes("B.JSON"), expected);
+  std::set<std::string> after = listing(dir);
+  after.erase("B.JSON");
+  EXPECT_EQ(after, before) << "nothing written beside the table";
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("TA.IDX index file missing: answered from the table itself"), std::string::npos)
+      << warnings[0];
+
+  {
+    rt::WorkArea area('A');
+    area.open(fs, file("T.MDF"), false);
+    rt::AreaIndexes::rebuild(fs, area.table(), {frequency_indexes(file("T.MDF"))[0]});
+  }
+  export_with(sdrpp_export, "T.MDF", "C.JSON");
+  EXPECT_EQ(bytes("C.JSON"), expected);
+  EXPECT_EQ(warnings.size(), 1u) << "the index fits: no word of it";
+}
+
+// A table may be another program's: an export reads it and writes its file, nothing else.
+TEST_F(ExchangeTest, EveryExportLeavesTheTablesFolderAsItWas) {
+  make_table("T.MDF", {{"Fire", "154.430", "", "045", "FIRE", ""}, {"Tower", "118.300", "", "", "", ""},
+                       {"Gone", "154.430", "", "", "", "", true}, {"No number", "abc", "", "", "", ""}});
+  const std::string table = bytes("T.MDF");
+  const std::set<std::string> before = listing(dir);
+  using Export = void (*)(rt::WorkArea&, rt::io::FileSystem&, const std::string&, ExchangeWarnings&);
+  for (const Export write_file : {Export(chirp_export), Export(gqrx_export), Export(sdrpp_export)}) {
+    export_with(write_file, "T.MDF", "OUT");
+    std::set<std::string> after = listing(dir);
+    EXPECT_EQ(after.erase("OUT"), 1u);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(bytes("T.MDF"), table);
+    fs.remove(file("OUT"));
+  }
 }
 
 TEST_F(ExchangeTest, SdrppBookmarksComeBackWithModeAndBandwidth) {

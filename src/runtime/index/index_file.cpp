@@ -350,6 +350,10 @@ void IndexFile::for_each_with_prefix(std::string_view text, const std::function<
 }
 
 void IndexFile::for_each_record(const std::function<void(RecNo)>& visit) {
+  for_each_entry([&](std::string_view, RecNo rec) { visit(rec); });
+}
+
+void IndexFile::for_each_entry(const std::function<void(std::string_view key, RecNo)>& visit) {
   const std::size_t e = entry_size_;
   std::string previous;  // the last entry of the leaf before
   std::uint32_t page = edge_leaf(false);
@@ -361,7 +365,7 @@ void IndexFile::for_each_record(const std::function<void(RecNo)>& visit) {
       const char* entry = n.entry(i);
       const char* before = i > 0 ? n.entry(i - 1) : previous.empty() ? nullptr : previous.data();
       if (before && !entry_before(before, entry, e)) raise_damaged(path_, "entries out of order");
-      visit(get_recno(entry + identity_.key_width));
+      visit(std::string_view(entry, identity_.key_width), get_recno(entry + identity_.key_width));
     }
     if (n.count() > 0) previous.assign(n.entry(n.count() - 1), e);
     page = n.next();

@@ -114,6 +114,8 @@ class IndexFile {
   // way through a whole index); visit must not change the index. Entries found out of
   // order raise a Database error.
   void for_each_record(const std::function<void(RecNo)>& visit);
+  // The same with each entry's key (key_width() bytes, valid during the call).
+  void for_each_entry(const std::function<void(std::string_view key, RecNo)>& visit);
   // The first entry at or after (key, rec) in index order, or invalid past the end.
   // A key shorter than key_width() is compared as its beginning.
   Position lower_bound(std::string_view key, RecNo rec);
