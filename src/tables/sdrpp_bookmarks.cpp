@@ -143,7 +143,7 @@ class BookmarkReader : public json::json_sax_t {
 std::vector<std::int32_t> name_numbers(rt::WorkArea& area, rt::io::FileSystem& fs, ExportSource& source,
                                        ExchangeWarnings& warnings) {
   rt::TableFile& records = area.table();
-  const rt::Field agency = area.field(frequency_field(area, "AGENCY_NAM"));
+  const rt::Field& agency = area.field(frequency_field(area, "AGENCY_NAM"));
   std::vector<std::int32_t> numbers(std::size_t{records.record_count()} + 1, kLeftOut);
   UniqueNames names;
   std::string name;
