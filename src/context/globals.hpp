@@ -10,7 +10,7 @@
 
 namespace kelv::ctx {
 
-struct Globals {  // NOLINT(bugprone-reserved-identifier): the loop of its implicit array copy
+struct Globals {
   bool incolor = false;          // colour attributes (true) or monochrome
   int startmode = 0;             // BIOS video mode found at start
   std::string dbffile;           // the open frequency table as used to open it
