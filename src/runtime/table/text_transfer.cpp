@@ -92,6 +92,7 @@ std::uint64_t copy_in_ranges(TableFile& table, const std::vector<Field>& chosen,
   const std::size_t places = round_places(parts);
   std::vector<std::string> texts(places);
   std::vector<std::unique_ptr<DelimitedWriter>> writers;
+  writers.reserve(places);
   for (std::string& t : texts) writers.push_back(std::make_unique<DelimitedWriter>(t));
   std::vector<std::vector<RecNo>> uncarried(places);  // records whose bytes the text cannot carry
   std::uint64_t told = 0;
