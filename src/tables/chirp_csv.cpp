@@ -143,11 +143,17 @@ std::optional<std::size_t> position_number(std::string_view position) {
 class Locations {
  public:
   explicit Locations(ExportSource& source) {
-    claimed_.fill(0);
-    source.for_each_position([&](rt::RecNo rec, std::string_view position) {
+    // Each part's first claims; the earliest part's claim stands.
+    std::vector<std::array<rt::RecNo, kPositions>> claimed_in(source.places());
+    for (auto& part : claimed_in) part.fill(0);
+    source.for_each_position([&](std::size_t part, rt::RecNo rec, std::string_view position) {
       const std::optional<std::size_t> n = position_number(position);
-      if (n && claimed_[*n] == 0) claimed_[*n] = rec;
+      if (n && claimed_in[part][*n] == 0) claimed_in[part][*n] = rec;
     });
+    claimed_.fill(0);
+    for (const auto& part : claimed_in)
+      for (std::size_t n = 0; n < kPositions; ++n)
+        if (claimed_[n] == 0) claimed_[n] = part[n];
     for (std::size_t n = 1; n < kPositions; ++n)
       if (claimed_[n] == 0) free_.push_back(n);
     const rt::StoredRecords records = source.area().table().stored_records();
