@@ -16,6 +16,7 @@
 #include "tables/radio_modes.hpp"
 #include "tables/tone_setting.hpp"
 #include "runtime/error/error.hpp"
+#include "runtime/table/parallel_pass.hpp"
 #include "runtime/value/trim.hpp"
 
 namespace kelv::data {
@@ -137,26 +138,61 @@ std::optional<std::size_t> position_number(std::string_view position) {
 }
 
 // Locations: a POSITION number for the first record that has it, then the next number
-// from 1 that no record has for the others.
+// from 1 that no record has for the others. The others are counted ahead in blocks of
+// records, so a range formatted on its own knows the numbers its records take.
 class Locations {
  public:
   explicit Locations(ExportSource& source) {
-    claimed_.fill(0);
-    source.for_each_position([&](rt::RecNo rec, std::string_view position) {
+    // Each part's first claims; the earliest part's claim stands.
+    std::vector<std::array<rt::RecNo, kPositions>> claimed_in(source.places());
+    for (auto& part : claimed_in) part.fill(0);
+    source.for_each_position([&](std::size_t part, rt::RecNo rec, std::string_view position) {
       const std::optional<std::size_t> n = position_number(position);
-      if (n && claimed_[*n] == 0) claimed_[*n] = rec;
+      if (n && claimed_in[part][*n] == 0) claimed_in[part][*n] = rec;
     });
+    claimed_.fill(0);
+    for (const auto& part : claimed_in)
+      for (std::size_t n = 0; n < kPositions; ++n)
+        if (claimed_[n] == 0) claimed_[n] = part[n];
+    for (std::size_t n = 1; n < kPositions; ++n)
+      if (claimed_[n] == 0) free_.push_back(n);
+    const rt::StoredRecords records = source.area().table().stored_records();
+    const rt::RecNo count = records.count();
+    std::vector<std::uint32_t> in_block((std::size_t{count} + kBlock - 1) / kBlock);
+    // The ranges start at blocks: no two threads count into one.
+    rt::parallel_pass(records, rt::split_records(count, rt::pass_parts(count)),
+                      [&](std::size_t, const rt::RecordChunk& chunk) {
+                        for (rt::RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec) {
+                          const std::string_view bytes = chunk.record(rec);
+                          if (source.writes(bytes) && !claims(rec, source.position(bytes)))
+                            ++in_block[(rec - 1) / kBlock];
+                        }
+                      });
+    before_block_.reserve(in_block.size());
+    std::uint64_t before = 0;
+    for (const std::uint32_t n : in_block) {
+      before_block_.push_back(before);
+      before += n;
+    }
   }
-  std::size_t of(rt::RecNo rec, std::string_view position) {
+  // The Location of record `rec` of the range from `range_first` (a block's first), where
+  // `taken` records before it took a free number.
+  std::size_t of(rt::RecNo rec, std::string_view position, rt::RecNo range_first, std::size_t& taken) const {
     const std::optional<std::size_t> n = position_number(position);
     if (n && claimed_[*n] == rec) return *n;
-    while (next_ < kPositions && claimed_[next_] != 0) ++next_;
-    return next_++;
+    const std::uint64_t rank = before_block_[(range_first - 1) / kBlock] + taken++;
+    return rank < free_.size() ? free_[rank] : kPositions + std::size_t(rank - free_.size());
   }
 
  private:
+  static constexpr rt::RecNo kBlock = 64;  // what split_records cuts ranges at
+  bool claims(rt::RecNo rec, std::string_view position) const {
+    const std::optional<std::size_t> n = position_number(position);
+    return n && claimed_[*n] == rec;
+  }
   std::array<rt::RecNo, kPositions> claimed_;
-  std::size_t next_ = 1;
+  std::vector<std::size_t> free_;            // below kPositions, in order
+  std::vector<std::uint64_t> before_block_;  // records taking a free number before each block
 };
 
 // The columns from Duplex to Power as written (",-,0.600000,Tone,..."). Records without
@@ -224,37 +260,47 @@ bool read_row(ExchangeReader& in, std::string& line, std::vector<std::string>& f
 
 void chirp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& csv, ExchangeWarnings& warnings) {
   ExportSource source(area, fs, warnings);
-  SettingColumns settings;
-  Locations locations(source);
+  const Locations locations(source);
+  // What each place formats with, of its own.
+  struct Formatting {
+    SettingColumns settings;
+    std::string utf8, comment;
+    rt::RecNo range_first = 0;
+    std::size_t locations_taken = 0;
+  };
+  std::vector<Formatting> formatting(source.places());
   write_exchange_file(fs, csv, [&](ExchangeWriter& out) {
-    std::string line, utf8, comment;
-    for (const char* column : kColumns) line += std::string(line.empty() ? "" : ",") + column;
-    out.add(line + "\r\n");
-    source.for_each([&](const ExportedRecord& exported) {
+    std::string header;
+    for (const char* column : kColumns) header += std::string(header.empty() ? "" : ",") + column;
+    out.add(header + "\r\n");
+    auto format = [&](const ExportSource::Place& place, const ExportedRecord& exported) {
+      Formatting& f = formatting[place.number];
+      if (f.range_first != place.range_first) f.range_first = place.range_first, f.locations_taken = 0;
       const ExchangedRecord& r = exported.fields;
-      line.clear();
+      std::string& line = place.text;
       auto field = [&](std::string_view text, bool first = false) {
         if (!first) line += ',';
         // Nearly every field is plain ASCII that needs no quotes: it goes as it is.
         if (all_plain(text)) return line.append(text), void();
         if (!needs_quotes(text, ',')) return append_utf8_of_cp437(line, text);
-        utf8.clear();
-        append_utf8_of_cp437(utf8, text);
-        line += quoted_field(utf8, ',');
+        f.utf8.clear();
+        append_utf8_of_cp437(f.utf8, text);
+        line += quoted_field(f.utf8, ',');
       };
       // Location and Frequency are plain digits.
       char digits[24];
-      line.append(digits, std::to_chars(digits, digits + sizeof digits, locations.of(exported.rec, r.position)).ptr);
+      const std::size_t location = locations.of(exported.rec, r.position, place.range_first, f.locations_taken);
+      line.append(digits, std::to_chars(digits, digits + sizeof digits, location).ptr);
       field(r.agency);
       line += ',';
       append_mhz_text(line, exported.hz);
-      line += settings.of(r, exported.hz);
-      write_comment(r, parse_tones(r.tones).kind == ToneSetting::Kind::Other, comment);
-      field(comment);
+      line += f.settings.of(r, exported.hz);
+      write_comment(r, parse_tones(r.tones).kind == ToneSetting::Kind::Other, f.comment);
+      field(f.comment);
       line += ",,,,";
       line += "\r\n";
-      out.add(line);
-    });
+    };
+    source.write_at_once(format, [&](std::string_view text) { out.add(text); });
   });
 }
 

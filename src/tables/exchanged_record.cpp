@@ -12,6 +12,7 @@
 #include "runtime/io/replacing_write.hpp"
 #include "tables/exchange_text.hpp"
 #include "runtime/table/field_value.hpp"
+#include "runtime/table/rounds_in_order.hpp"
 #include "runtime/value/trim.hpp"
 
 namespace kelv::data {
@@ -37,6 +38,7 @@ constexpr std::size_t kDoorComm = kSlotCount, kComments = kSlotCount + 1, kVersi
 // A comment file longer than this is read only so far, as the comment screen does.
 constexpr std::size_t kLongestComment = 65500;
 constexpr std::size_t kSecondsPerDay = 24 * 60 * 60;
+constexpr rt::RecNo kRecordsPerRange = 4096;  // a range's text stays near half a MB
 
 std::vector<rt::Field> exchange_fields(const rt::WorkArea& area) {
   std::vector<rt::Field> out;
@@ -128,9 +130,14 @@ std::optional<ExportedRecord> ExportSource::record(rt::RecNo rec, bool warn) {
 }
 
 bool ExportSource::read(rt::RecNo rec, ExportedRecord& out, bool warn) {
-  const std::string_view bytes = area_.table().record(rec);
+  return read_bytes(rec, area_.table().record(rec), out, warn ? &warnings_ : nullptr);
+}
+
+bool ExportSource::read_bytes(rt::RecNo rec, std::string_view bytes, ExportedRecord& out,
+                              ExchangeWarnings* warnings) {
   if (bytes[0] == '*') return false;
   out.rec = rec;
+  out.bytes = bytes;
   ExchangedRecord& r = out.fields;
   for (std::size_t i = 0; i < kSlotCount; ++i)
     if (read_[i]) r.*kSlots[i].member = trimmed(field_bytes(bytes, fields_[i]));
@@ -144,14 +151,15 @@ bool ExportSource::read(rt::RecNo rec, ExportedRecord& out, bool warn) {
     r.note.text = doorcomm;
   }
   if (!comments.empty()) {
+    const std::lock_guard<std::mutex> one_at_a_time(comment_files_);
     Note in_file = split_note(comment_file_text(comments));
     if (r.note.settings.empty()) r.note.settings = std::move(in_file.settings);
     if (!in_file.text.empty()) r.note.text += (r.note.text.empty() ? "" : " ") + in_file.text;
   }
   const std::optional<std::int64_t> hz = hz_of_mhz_text(r.frequency);
   if (!hz) {
-    if (warn && (!r.agency.empty() || !r.frequency.empty()))
-      warnings_.add("record " + std::to_string(rec) +
+    if (warnings && (!r.agency.empty() || !r.frequency.empty()))
+      warnings->add("record " + std::to_string(rec) +
                     ": no frequency in MHz, left out: " + utf8_of_cp437(r.frequency));
     return false;
   }
@@ -159,48 +167,90 @@ bool ExportSource::read(rt::RecNo rec, ExportedRecord& out, bool warn) {
   return true;
 }
 
-void ExportSource::for_each(const std::function<void(const ExportedRecord&)>& each) {
-  const rt::RecNo count = area_.table().record_count();
-  ExportedRecord r;
-  for (rt::RecNo rec = 1; rec <= count; ++rec)
-    if (read(rec, r)) each(r);
+std::size_t ExportSource::places() const { return rt::round_places(rt::pass_parts(area_.table().record_count())); }
+
+void ExportSource::write_at_once(const Format& format, const std::function<void(std::string_view)>& hand_on) {
+  const rt::TableFile& table = area_.table();
+  const std::size_t parts = rt::pass_parts(table.record_count());
+  const std::size_t places = rt::round_places(parts);
+  struct Kept {
+    std::string text;
+    std::vector<std::string> warnings;
+    ExchangeWarnings warn;
+    ExportedRecord record;  // its strings reused
+    rt::RecNo range_first = 0;
+  };
+  std::vector<Kept> kept(places);
+  for (Kept& k : kept) k.warn = ExchangeWarnings([&k](const std::string& w) { k.warnings.push_back(w); });
+  rt::pass_in_rounds(
+      table.stored_records(), parts, kRecordsPerRange,
+      [&](std::size_t place, const rt::RecordChunk& chunk) {
+        Kept& k = kept[place];
+        if (k.range_first == 0) k.range_first = chunk.first();
+        ExportedRecord& r = k.record;
+        const Place to{place, k.range_first, k.text, k.warn};
+        for (rt::RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec)
+          if (read_bytes(rec, chunk.record(rec), r, &k.warn)) format(to, r);
+      },
+      [&](std::size_t place, const rt::RecordRange&) {
+        Kept& k = kept[place];
+        for (std::string& w : k.warnings) warnings_.add(std::move(w));
+        k.warnings.clear();
+        hand_on(k.text);
+        k.text.clear();
+        k.range_first = 0;
+      });
 }
 
 bool ExportSource::writes(std::string_view record) const {
   return record[0] != '*' && hz_of_mhz_text(field_bytes(record, fields_[1]));
 }
 
-void ExportSource::for_each_position(const std::function<void(rt::RecNo, std::string_view)>& each) {
-  const rt::RecNo count = area_.table().record_count();
+std::string_view ExportSource::position(std::string_view record) const {
+  return rt::trim_view(field_bytes(record, fields_[7]));
+}
+
+void ExportSource::for_each_position(const std::function<void(std::size_t, rt::RecNo, std::string_view)>& each) {
+  const rt::StoredRecords records = area_.table().stored_records();
   const rt::Field& frequency = fields_[1];
   const rt::Field& position = fields_[7];
-  for (rt::RecNo rec = 1; rec <= count; ++rec) {
-    const std::string_view bytes = area_.table().record(rec);
-    const std::string_view at = rt::trim_view(field_bytes(bytes, position));
-    // Most records have no position: the rest of the record is not looked at.
-    if (at.empty() || bytes[0] == '*' || !hz_of_mhz_text(field_bytes(bytes, frequency))) continue;
-    each(rec, at);
-  }
+  rt::parallel_pass(records, rt::split_records(records.count(), rt::pass_parts(records.count())),
+                    [&](std::size_t part, const rt::RecordChunk& chunk) {
+                      for (rt::RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec) {
+                        const std::string_view bytes = chunk.record(rec);
+                        const std::string_view at = rt::trim_view(field_bytes(bytes, position));
+                        // Most records have no position: the rest of the record is not looked at.
+                        if (at.empty() || bytes[0] == '*' || !hz_of_mhz_text(field_bytes(bytes, frequency))) continue;
+                        each(part, rec, at);
+                      }
+                    });
 }
 
 void ExportSource::for_each_tags(
-    const std::function<void(rt::RecNo, const std::string&, const std::vector<std::string>&)>& each) {
-  const rt::RecNo count = area_.table().record_count();
+    const std::function<void(std::size_t part, const std::string&, const std::vector<std::string>&)>& each) {
+  const rt::StoredRecords records = area_.table().stored_records();
+  const std::size_t parts = rt::pass_parts(records.count());
+  struct Kept {
+    std::string group;
+    ExportedRecord whole;
+  };
+  std::vector<Kept> kept(parts);
   const std::vector<std::string> none;
-  std::string group;
-  ExportedRecord whole;
-  for (rt::RecNo rec = 1; rec <= count; ++rec) {
-    const std::string_view bytes = area_.table().record(rec);
-    if (bytes[0] == '*' || !hz_of_mhz_text(field_bytes(bytes, fields_[1]))) continue;
-    const bool settings = trimmed(field_bytes(bytes, fields_[kDoorComm])).starts_with('[') ||
-                          !trimmed(field_bytes(bytes, fields_[kComments])).empty();
-    if (settings) {
-      if (read(rec, whole, false)) each(rec, whole.fields.group, whole.fields.note.settings.tags);
-      continue;
+  rt::parallel_pass(records, rt::split_records(records.count(), parts), [&](std::size_t part, const rt::RecordChunk& chunk) {
+    Kept& k = kept[part];
+    for (rt::RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec) {
+      const std::string_view bytes = chunk.record(rec);
+      if (bytes[0] == '*' || !hz_of_mhz_text(field_bytes(bytes, fields_[1]))) continue;
+      const bool settings = trimmed(field_bytes(bytes, fields_[kDoorComm])).starts_with('[') ||
+                            !trimmed(field_bytes(bytes, fields_[kComments])).empty();
+      if (settings) {
+        if (read_bytes(rec, bytes, k.whole, nullptr)) each(part, k.whole.fields.group, k.whole.fields.note.settings.tags);
+        continue;
+      }
+      k.group = trimmed(field_bytes(bytes, fields_[6]));
+      each(part, k.group, none);
     }
-    group = trimmed(field_bytes(bytes, fields_[6]));
-    each(rec, group, none);
-  }
+  });
 }
 
 NewFrequencyTable::NewFrequencyTable(rt::io::FileSystem& fs, const std::string& path, rt::WorkArea& area,

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ struct ExportedRecord {
   rt::RecNo rec;
   ExchangedRecord fields;
   std::int64_t hz;
+  std::string_view bytes;  // the record as stored, while it is handed on
 };
 
 // Reads records of the table in `area` for an export.
@@ -55,10 +57,6 @@ class ExportSource {
   // stay empty, which spares most of the work of a record.
   ExportSource(rt::WorkArea& area, rt::io::FileSystem& fs, ExchangeWarnings& warnings,
                std::initializer_list<std::string_view> only = {});
-  // The records an export writes, in record order: those not deleted whose frequency is
-  // a number of MHz. Another record with a frequency or an agency is left out with a
-  // warning.
-  void for_each(const std::function<void(const ExportedRecord&)>& each);
   // Record `rec` when an export writes it, for exports in another order or a pass that
   // looks ahead (`warn` false: nothing told).
   std::optional<ExportedRecord> record(rt::RecNo rec, bool warn = true);
@@ -66,17 +64,42 @@ class ExportSource {
   bool read(rt::RecNo rec, ExportedRecord& out, bool warn = true);
   // Whether an export writes the record of these bytes: a cheap look, nothing warned.
   bool writes(std::string_view record) const;
-  // POSITION of each record an export writes that has one, in record order, at little
-  // cost: no comment file read, nothing warned.
-  void for_each_position(const std::function<void(rt::RecNo, std::string_view position)>& each);
-  // GROUP and the further tags of the settings of each record an export writes, in
-  // record order, nothing warned; the rest of a record is read only when it has settings.
-  void for_each_tags(const std::function<void(rt::RecNo, const std::string& group,
+  // POSITION of each record an export writes that has one, at little cost: no comment
+  // file read, nothing warned. The records are shared among the cores in consecutive
+  // parts (numbers below places()), each part's in record order, the parts at once.
+  void for_each_position(const std::function<void(std::size_t part, rt::RecNo, std::string_view position)>& each);
+  // GROUP and the further tags of the settings of each record an export writes, nothing
+  // warned; the rest of a record is read only when it has settings. The records are
+  // shared among the cores in consecutive parts (numbers below places()), each part's
+  // in record order, the parts at once.
+  void for_each_tags(const std::function<void(std::size_t part, const std::string& group,
                                               const std::vector<std::string>& tags)>& each);
+  // POSITION of the record of these bytes, trimmed.
+  std::string_view position(std::string_view record) const;
   rt::WorkArea& area() { return area_; }
+
+  // Where a record formatted at once goes: its place's text and warnings, and the first
+  // record of the range the place holds.
+  struct Place {
+    std::size_t number;
+    rt::RecNo range_first;
+    std::string& text;
+    ExchangeWarnings& warnings;
+  };
+  using Format = std::function<void(const Place& place, const ExportedRecord& record)>;
+  // How many places a format of write_at_once may be given (numbers 0 to places() - 1).
+  std::size_t places() const;
+  // The records an export writes, in record order: those not deleted whose frequency is
+  // a number of MHz. Another record with a frequency or an agency is left out with a
+  // warning. They are formatted on every core: format appends each record's
+  // text to its place, the records of a range in record order, ranges at once, so it may
+  // touch only what belongs to its place. The texts go to hand_on in record order, the
+  // warnings told in record order.
+  void write_at_once(const Format& format, const std::function<void(std::string_view text)>& hand_on);
 
  private:
   std::string comment_file_text(std::string_view name);
+  bool read_bytes(rt::RecNo rec, std::string_view bytes, ExportedRecord& out, ExchangeWarnings* warnings);
 
   rt::WorkArea& area_;
   rt::io::FileSystem& fs_;
@@ -84,6 +107,7 @@ class ExportSource {
   std::string folder_;
   std::vector<rt::Field> fields_;
   std::vector<bool> read_;  // by slot
+  std::mutex comment_files_;  // formats at once read them in turn
 };
 
 // Builds a new frequency table at `path` (VERSION "3.50"; the placeholder when no record

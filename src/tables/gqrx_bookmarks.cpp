@@ -87,28 +87,33 @@ std::vector<std::string_view> split(std::string_view line, char separator) {
 void gqrx_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& file, ExchangeWarnings& warnings) {
   ExportSource source(area, fs, warnings, {"AGENCY_NAM", "GROUP"});
   // The tags first: the receiver wants each one named in the tag section.
-  std::set<std::string> used;
-  std::string last_group;  // records of one group often come together
-  source.for_each_tags([&](rt::RecNo rec, const std::string& group, const std::vector<std::string>& tags) {
-    if (group == last_group && !group.empty() && tags.empty()) return;
-    last_group = group;
-    for (std::string& tag : tags_of(rec, group, tags, nullptr)) used.insert(std::move(tag));
+  struct PartTags {
+    std::set<std::string> used;
+    std::string last_group;  // records of one group often come together
+  };
+  std::vector<PartTags> parts(source.places());
+  source.for_each_tags([&](std::size_t part, const std::string& group, const std::vector<std::string>& tags) {
+    PartTags& p = parts[part];
+    if (group == p.last_group && !group.empty() && tags.empty()) return;
+    p.last_group = group;
+    for (std::string& tag : tags_of(0, group, tags, nullptr)) p.used.insert(std::move(tag));
   });
+  std::set<std::string> used;
+  for (PartTags& p : parts) used.merge(p.used);
   write_exchange_file(fs, file, [&](ExchangeWriter& out) {
     out.add(padded("# Tag name", 20) + ";  color\n");
     std::size_t colour = 0;
     for (const std::string& tag : used) out.add(padded(tag, 20) + "; " + kColours[colour++ % std::size(kColours)] + "\n");
     out.add("\n# Frequency ;  Name                     ; Modulation          ;  Bandwidth; Tags\n");
-    std::string line;
-    source.for_each([&](const ExportedRecord& e) {
+    auto format = [&](const ExportSource::Place& place, const ExportedRecord& e) {
       const ChannelSettings& s = e.fields.note.settings;
       const std::string modulation =
           s.modulation.empty() ? gqrx_modulation(mode_of(s, e.hz)) : utf8_of_cp437(s.modulation);
       const double bandwidth = bandwidth_of(s, double(gqrx_bandwidth(modulation)));
-      line.clear();
+      std::string& line = place.text;
       append_right_aligned(line, std::to_string(e.hz), 12);
       line += "; ";
-      append_padded(line, field_text(e.fields.agency, ";", ',', e.rec, &warnings), 25);
+      append_padded(line, field_text(e.fields.agency, ";", ',', e.rec, &place.warnings), 25);
       line += "; ";
       append_padded(line, modulation, 20);
       line += "; ";
@@ -121,15 +126,15 @@ void gqrx_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& 
         bool first = true;
         auto add_tag = [&](const std::string& tag) {
           if (!first) line += ',';
-          line += field_text(tag, ",;", '/', e.rec, &warnings);
+          line += field_text(tag, ",;", '/', e.rec, &place.warnings);
           first = false;
         };
         if (!e.fields.group.empty()) add_tag(e.fields.group);
         for (const std::string& tag : s.tags) add_tag(tag);
       }
       line += '\n';
-      out.add(line);
-    });
+    };
+    source.write_at_once(format, [&](std::string_view text) { out.add(text); });
   });
 }
 

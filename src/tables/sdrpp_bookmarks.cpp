@@ -174,21 +174,20 @@ std::vector<std::int32_t> name_numbers(rt::WorkArea& area, rt::io::FileSystem& f
 }  // namespace
 
 void sdrpp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& file, ExchangeWarnings& warnings) {
-  rt::TableFile& records = area.table();
-  const rt::Field agency = area.field(frequency_field(area, "AGENCY_NAM"));
+  const rt::Field& agency = area.field(frequency_field(area, "AGENCY_NAM"));
   // The bookmark takes its name from the record as the index orders it.
   ExportSource source(area, fs, warnings, {"AGENCY_NAM"});
   const std::vector<std::int32_t> numbers = name_numbers(area, fs, source, warnings);
   write_exchange_file(fs, file, [&](ExchangeWriter& out) {
     out.add("{\"bookmarks\":{");
-    bool first = true;
-    std::string line;
-    source.for_each([&](const ExportedRecord& e) {
-      const std::string name = rt::rtrim(records.record(e.rec).substr(agency.offset, agency.width));
+    // Every bookmark but the first follows a comma.
+    auto format = [&](const ExportSource::Place& place, const ExportedRecord& e) {
+      const std::string name = rt::rtrim(e.bytes.substr(agency.offset, agency.width));
       const ChannelSettings& s = e.fields.note.settings;
       const int mode = s.sdr_mode.empty() ? sdrpp_mode(mode_of(s, e.hz)) : std::stoi(s.sdr_mode);
       // The keys in the order the library writes them.
-      line.assign(first ? "" : ",");
+      std::string& line = place.text;
+      line += ',';
       append_name(line, UniqueNames::numbered(name, numbers[e.rec]));
       line += ":{\"bandwidth\":";
       append_number(line, bandwidth_of(s, double(sdrpp_bandwidth(mode))));
@@ -197,8 +196,11 @@ void sdrpp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string&
       line += ",\"mode\":";
       append_number(line, mode);
       line += '}';
-      out.add(line);
-      first = false;
+    };
+    bool first = true;
+    source.write_at_once(format, [&](std::string_view text) {
+      if (first && !text.empty()) text.remove_prefix(1), first = false;
+      out.add(text);
     });
     out.add("}}\n");
   });

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <future>
 #include <memory>
 
 #include "runtime/delimited/delimited_reader.hpp"
@@ -10,7 +9,7 @@
 #include "runtime/error/error.hpp"
 #include "runtime/io/replacing_write.hpp"
 #include "runtime/table/field_value.hpp"
-#include "runtime/table/parallel_pass.hpp"
+#include "runtime/table/rounds_in_order.hpp"
 
 namespace kelv::rt {
 namespace {
@@ -82,35 +81,6 @@ bool add_line(DelimitedWriter& out, const std::vector<Field>& chosen, std::strin
   return carried;
 }
 
-// The lines of one round of records, a text per range.
-struct RoundText {
-  explicit RoundText(std::size_t parts) : texts(parts), uncarried(parts) {
-    for (std::string& t : texts) writers.push_back(std::make_unique<DelimitedWriter>(t));
-  }
-  std::vector<std::string> texts;
-  std::vector<std::unique_ptr<DelimitedWriter>> writers;
-  std::vector<std::vector<RecNo>> uncarried;  // records whose bytes the text cannot carry
-  std::size_t ranges = 0;
-};
-
-// Formats records first to first + n - 1 into `round`, shared among its writers.
-void format_round(TableFile& table, const std::vector<Field>& chosen, RecNo first, RecNo n, RoundText& round,
-                  bool note_uncarried) {
-  std::vector<RecordRange> ranges = split_records(n, round.texts.size());
-  for (RecordRange& r : ranges) r.first += first - 1;
-  for (std::size_t p = 0; p < round.texts.size(); ++p) {
-    round.texts[p].clear();
-    round.uncarried[p].clear();
-  }
-  parallel_pass(table, ranges, [&](std::size_t part, const RecordChunk& chunk) {
-    for (RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec)
-      if (!add_line(*round.writers[part], chosen, chunk.record(rec), {}) && note_uncarried)
-        round.uncarried[part].push_back(rec);
-  });
-  for (std::size_t p = 0; p < ranges.size(); ++p) round.writers[p]->finish();
-  round.ranges = ranges.size();
-}
-
 // Every record of the table in file order, no memo field among the chosen: a round of
 // records at a time is shared among the cores, each formatting its range into text of
 // its own, while the round before goes out in record order. The file and its writes are
@@ -119,30 +89,30 @@ std::uint64_t copy_in_ranges(TableFile& table, const std::vector<Field>& chosen,
                              const TransferProgress& progress, std::vector<RecNo>* cannot_carry) {
   const RecNo records = table.record_count();
   const std::size_t parts = pass_parts(records);
-  const RecNo per_round = static_cast<RecNo>(std::min<std::uint64_t>(parts * kRecordsPerRange, records));
-  RoundText rounds[2] = {RoundText(parts), RoundText(parts)};
+  const std::size_t places = round_places(parts);
+  std::vector<std::string> texts(places);
+  std::vector<std::unique_ptr<DelimitedWriter>> writers;
+  writers.reserve(places);
+  for (std::string& t : texts) writers.push_back(std::make_unique<DelimitedWriter>(t));
+  std::vector<std::vector<RecNo>> uncarried(places);  // records whose bytes the text cannot carry
   std::uint64_t told = 0;
   RecNo done = 0;
-  RecNo n = std::min<RecNo>(per_round, records);
-  if (n > 0) format_round(table, chosen, 1, n, rounds[0], cannot_carry != nullptr);
-  for (int slot = 0; n > 0; slot ^= 1) {
-    const RecNo next_first = done + n + 1;
-    const RecNo next_n = std::min<RecNo>(per_round, records - (done + n));
-    std::future<void> next;
-    if (next_n > 0)
-      next = std::async(std::launch::async, [&, slot, next_first, next_n] {
-        format_round(table, chosen, next_first, next_n, rounds[slot ^ 1], cannot_carry != nullptr);
+  pass_in_rounds(
+      table.stored_records(), parts, kRecordsPerRange,
+      [&](std::size_t place, const RecordChunk& chunk) {
+        for (RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec)
+          if (!add_line(*writers[place], chosen, chunk.record(rec), {}) && cannot_carry)
+            uncarried[place].push_back(rec);
+      },
+      [&](std::size_t place, const RecordRange& range) {
+        writers[place]->finish();
+        out.add_lines(texts[place]);
+        texts[place].clear();
+        if (cannot_carry) cannot_carry->insert(cannot_carry->end(), uncarried[place].begin(), uncarried[place].end());
+        uncarried[place].clear();
+        done += range.count;
+        for (; progress && told + kProgressEvery <= done; told += kProgressEvery) progress(told + kProgressEvery);
       });
-    RoundText& round = rounds[slot];
-    for (std::size_t p = 0; p < round.ranges; ++p) {
-      out.add_lines(round.texts[p]);
-      if (cannot_carry) cannot_carry->insert(cannot_carry->end(), round.uncarried[p].begin(), round.uncarried[p].end());
-    }
-    done += n;
-    for (; progress && told + kProgressEvery <= done; told += kProgressEvery) progress(told + kProgressEvery);
-    if (next.valid()) next.get();
-    n = next_n;
-  }
   return records;
 }
 
