@@ -3,6 +3,7 @@
 #include "runtime/error/error.hpp"
 #include "runtime/io/held_file.hpp"
 #include "runtime/io/temporary_file.hpp"
+#include "runtime/io/writeback_ahead.hpp"
 
 namespace kelv::rt::io {
 namespace {
@@ -90,7 +91,8 @@ void write_replacing(FileSystem& fs, const std::string& path, const std::functio
   }
   replace_with(fs, path, target, holder, [&](const std::string& temp) {
     auto file = create_temporary(fs, temp);
-    write(*file);
+    WritebackAhead ahead(*file);
+    write(ahead);
     file->sync();
     return file;
   });
