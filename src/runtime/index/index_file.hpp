@@ -74,9 +74,10 @@ class IndexFile {
   static void build(io::FileSystem& fs, const std::string& path, const IndexIdentity& identity,
                     const KeySource& keys);
   // The same from keys gathered and sorted already (identity.record_count of them); they
-  // are released once the leaves are written.
+  // are released once the leaves are written. Keys in memory fill the leaves on `parts`
+  // threads; the file and its writes are the same for any number.
   static void build(io::FileSystem& fs, const std::string& path, const IndexIdentity& identity,
-                    SortedKeys& sorted);
+                    SortedKeys& sorted, std::size_t parts = 1);
 
   // Opens `path` for reading and updating. Anything but a clean file built for exactly
   // `expected` gives a status other than Ok; file-layer failures other than a missing
