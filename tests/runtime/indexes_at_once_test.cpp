@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "runtime/index/index_format.hpp"
 #include "runtime/index/index_order.hpp"
+#include "runtime/io/fault_injection.hpp"
 #include "runtime/table/indexes_at_once.hpp"
 #include "runtime/table/table_records.hpp"
 #include "table_fixture.hpp"
@@ -26,21 +28,19 @@ std::string without_moment(std::string bytes) {
   return bytes;
 }
 
-TEST(IndexesAtOnce, WriteWhatTheBuildOfEachIndexOnItsOwnWrites) {
-  TempDir dir;
-  rt::io::FileSystem& fs = rt::io::host_file_system();
-  rt::WorkArea area('A');
-  area.create(fs, dir.file("T.DBF"), {{"NAME", rt::FieldType::Character, 12, 0},
-                                      {"FREQ", rt::FieldType::Character, 6, 0},
-                                      {"GRP", rt::FieldType::Character, 4, 0},
-                                      {"POS", rt::FieldType::Character, 3, 0}});
-  // Few distinct values, so that most keys have equals and long shared beginnings.
+// A table whose keys mostly have equals and long shared beginnings.
+void make_table(rt::WorkArea& area, const std::string& path, int records) {
+  area.create(rt::io::host_file_system(), path,
+              {{"NAME", rt::FieldType::Character, 12, 0},
+               {"FREQ", rt::FieldType::Character, 6, 0},
+               {"GRP", rt::FieldType::Character, 4, 0},
+               {"POS", rt::FieldType::Character, 3, 0}});
   std::uint64_t state = 0x9E3779B97F4A7C15ull;
   auto next = [&](std::uint64_t below) {
     state ^= state << 13, state ^= state >> 7, state ^= state << 17;
     return state % below;
   };
-  for (int i = 0; i < 5000; ++i) {
+  for (int i = 0; i < records; ++i) {
     area.append_blank();
     area.replace(0, "Agency " + std::to_string(next(40)));
     area.replace(1, std::to_string(150 + next(9)));
@@ -48,12 +48,32 @@ TEST(IndexesAtOnce, WriteWhatTheBuildOfEachIndexOnItsOwnWrites) {
     if (next(4) == 0) area.replace(3, std::to_string(next(50)));
     if (next(10) == 0) area.delete_record();
   }
-  const std::vector<std::string> keys = {"name+freq", "freq+name", "grp+name+freq", "pos", "freq"};
-  std::vector<rt::IndexSpec> specs, alone;
-  for (std::size_t k = 0; k < keys.size(); ++k) {
-    specs.push_back({dir.file("T" + std::to_string(k) + ".IDX"), keys[k]});
-    alone.push_back({dir.file("S" + std::to_string(k) + ".IDX"), keys[k]});
-  }
+}
+
+const std::vector<std::string> kKeys = {"name+freq", "freq+name", "grp+name+freq", "pos", "freq"};
+// Sorted in runs and on several threads: every way the build writes.
+constexpr rt::AtOnce kInRuns{.parts = 7, .spill_budget = 9000, .run_bytes = 4000};
+
+std::vector<rt::IndexSpec> specs_in(const TempDir& dir, const std::string& stem) {
+  std::vector<rt::IndexSpec> specs;
+  for (std::size_t k = 0; k < kKeys.size(); ++k) specs.push_back({dir.file(stem + std::to_string(k) + ".IDX"), kKeys[k]});
+  return specs;
+}
+
+std::map<std::string, std::string> files_in(const TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    files[e.path().filename().string()] = file_bytes(e.path().string());
+  return files;
+}
+
+TEST(IndexesAtOnce, WriteWhatTheBuildOfEachIndexOnItsOwnWrites) {
+  TempDir dir;
+  rt::io::FileSystem& fs = rt::io::host_file_system();
+  rt::WorkArea area('A');
+  make_table(area, dir.file("T.DBF"), 5000);
+  const std::vector<std::string>& keys = kKeys;
+  const std::vector<rt::IndexSpec> specs = specs_in(dir, "T"), alone = specs_in(dir, "S");
   rt::TableFile& table = area.table();
   rt::TableRecords records(table);
   for (const rt::IndexSpec& spec : alone) {
@@ -69,7 +89,7 @@ TEST(IndexesAtOnce, WriteWhatTheBuildOfEachIndexOnItsOwnWrites) {
   } shapes[] = {
       {"one thread", {.parts = 1}},
       {"five threads", {.parts = 5}},
-      {"seven threads, sorted in runs", {.parts = 7, .spill_budget = 9000, .run_bytes = 4000}},
+      {"seven threads, sorted in runs", kInRuns},
       {"one thread, sorted in runs", {.parts = 1, .spill_budget = 9000, .run_bytes = 4000}},
   };
   for (const auto& shape : shapes) {
@@ -84,6 +104,30 @@ TEST(IndexesAtOnce, WriteWhatTheBuildOfEachIndexOnItsOwnWrites) {
     }
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 11) << "a spill file was left";
+}
+
+// Every file is made durable and named only once all are written: a write that fails
+// anywhere leaves every index as it was and nothing beside them.
+TEST(IndexesAtOnce, AWriteThatFailsAnywhereLeavesEveryIndexAsItWas) {
+  TempDir dir;
+  rt::WorkArea area('A');
+  make_table(area, dir.file("T.DBF"), 1500);
+  const std::vector<rt::IndexSpec> specs = specs_in(dir, "T");
+  rt::build_indexes_at_once(rt::io::host_file_system(), area.table(), specs, kInRuns);
+  area.append_blank();
+  area.replace(0, "Agency 7");
+  const auto before = files_in(dir);
+  rt::io::FaultInjectingFileSystem counting(rt::io::host_file_system());
+  rt::build_indexes_at_once(counting, area.table(), specs, kInRuns);
+  const std::uint64_t writes = counting.writes();
+  ASSERT_GT(writes, 20u);
+  for (const auto& [name, bytes] : before) put_bytes(dir.file(name), bytes);
+  for (std::uint64_t nth = 1; nth <= writes; ++nth) {
+    rt::io::FaultInjectingFileSystem faulty(rt::io::host_file_system());
+    faulty.fail_write(nth);
+    EXPECT_THROW(rt::build_indexes_at_once(faulty, area.table(), specs, kInRuns), rt::Error) << nth;
+    ASSERT_TRUE(files_in(dir) == before) << "failed at write " << nth;
+  }
 }
 
 }  // namespace

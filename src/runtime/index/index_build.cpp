@@ -136,11 +136,18 @@ void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexId
 
 void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexIdentity& identity,
                       SortedKeys& sorted, std::size_t parts) {
+  build_pending(fs, path, identity, sorted, parts)->commit();
+}
+
+std::unique_ptr<io::PendingReplacement> IndexFile::build_pending(io::FileSystem& fs, const std::string& path,
+                                                                 const IndexIdentity& identity, SortedKeys& sorted,
+                                                                 std::size_t parts) {
   check_width(path, identity);
   refuse_foreign_file(fs, path);
   const std::size_t w = identity.key_width;
   const std::uint32_t n = sorted.size();
-  io::write_replacing(fs, path, [&](io::File& written) {
+  auto replacement = std::make_unique<io::PendingReplacement>(fs, path);
+  replacement->write([&](io::File& written) {
     io::File* file = &written;
     PageWriter out(*file);
     const std::size_t e = w + 4;
@@ -221,6 +228,7 @@ void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexId
     encode_header(h.data(), built, pages, level.front().page, n, false);
     file->write_at(0, h.data(), kPageSize);
   });
+  return replacement;
 }
 
 }  // namespace kelv::rt::index

@@ -230,7 +230,7 @@ void SortedKeys::end_run(std::size_t parts) {
     sorted_ = true;
     return;
   }
-  spill_run();
+  spill_run(parts);
   if (spilled_bytes_ == std::uint64_t{count_} * (width_ + sizeof(RecNo))) release_buffers();
 }
 
@@ -249,27 +249,34 @@ void SortedKeys::gather_run(RecNo first, std::uint32_t n, const std::function<vo
   }
 }
 
-void SortedKeys::spill_run() {
+void SortedKeys::spill_run(std::size_t parts) {
   const std::size_t entry = width_ + sizeof(RecNo);
   const auto first = static_cast<RecNo>(1 + spilled_bytes_ / entry);
   Run run;
   run.next = spilled_bytes_;
   run.unread = static_cast<std::uint32_t>(items_.size());
-  std::vector<char> out;
-  out.reserve(kRunBufferBytes + entry);
-  for (const Item& item : items_) {
-    out.insert(out.end(), key_bytes_.data() + std::size_t{item.rec} * width_,
-               key_bytes_.data() + std::size_t{item.rec + 1} * width_);
-    const RecNo rec = first + item.rec;
-    out.insert(out.end(), reinterpret_cast<const char*>(&rec), reinterpret_cast<const char*>(&rec) + sizeof rec);
-    if (out.size() >= kRunBufferBytes) {
-      spill_->write_at(spilled_bytes_, out.data(), out.size());
-      spilled_bytes_ += out.size();
-      out.clear();
+  // Written a buffer of about kRunBufferBytes at a time; a group of them filled at once.
+  const std::size_t per_write = (kRunBufferBytes + entry - 1) / entry;
+  const std::size_t threads = std::max<std::size_t>(1, parts);
+  const std::size_t per_group = per_write * threads;
+  UnfilledVector<char> out(std::min(per_group, items_.size()) * entry);
+  for (std::size_t from = 0; from < items_.size(); from += per_group) {
+    const std::size_t n = std::min(per_group, items_.size() - from);
+    run_parts(threads, [&](std::size_t part) {
+      for (std::size_t i = n * part / threads; i < n * (part + 1) / threads; ++i) {
+        const Item& item = items_[from + i];
+        char* at = out.data() + i * entry;
+        std::memcpy(at, key_bytes_.data() + std::size_t{item.rec} * width_, width_);
+        const RecNo rec = first + item.rec;
+        std::memcpy(at + width_, &rec, sizeof rec);
+      }
+    });
+    for (std::size_t w = 0; w < n; w += per_write) {
+      const std::size_t bytes = std::min(per_write, n - w) * entry;
+      spill_->write_at(spilled_bytes_, out.data() + w * entry, bytes);
+      spilled_bytes_ += bytes;
     }
   }
-  if (!out.empty()) spill_->write_at(spilled_bytes_, out.data(), out.size());
-  spilled_bytes_ += out.size();
   runs_.push_back(std::move(run));
 }
 

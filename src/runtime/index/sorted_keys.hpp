@@ -98,7 +98,7 @@ class SortedKeys {
   void gather_run(RecNo first, std::uint32_t n, const std::function<void(RecNo rec, char* out)>& keys);
   void sort_gathered(std::size_t parts = 1);
   // The sorted run in the buffers, written at the end of the spill file.
-  void spill_run();
+  void spill_run(std::size_t parts = 1);
   void release_buffers();
   RecNo take_merged(char* out);
 

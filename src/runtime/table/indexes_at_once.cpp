@@ -66,12 +66,19 @@ void build_indexes_at_once(io::FileSystem& fs, TableFile& table, const std::vect
   auto sort = [&](std::size_t k) {
     if (!sorted[k]->in_order_only()) sorted[k]->end_run(parts);
   };
+  // Each file is synced only once all are written, so the disk takes one while the next
+  // is made; they get their names in order.
+  std::vector<std::unique_ptr<io::PendingReplacement>> written;
   std::future<void> sorting = std::async(std::launch::async, sort, 0);
   for (std::size_t k = 0; k < indexes; ++k) {
     sorting.get();
     if (k + 1 < indexes) sorting = std::async(std::launch::async, sort, k + 1);
-    index::IndexOrder::build(fs, specs[k].path, keys[0][k]->expression(), *sorted[k], stamp, state, parts);
+    written.push_back(index::IndexOrder::build_pending(fs, specs[k].path, keys[0][k]->expression(), *sorted[k],
+                                                       stamp, state, parts));
     sorted[k].reset();
+  }
+  for (std::size_t k = 0; k < indexes; ++k) {
+    written[k]->commit();
     if (built) built(k + 1);
   }
 }
