@@ -48,6 +48,12 @@ class ExchangeWriter {
   using Sink = std::function<void(std::string_view)>;
   explicit ExchangeWriter(Sink sink) : sink_(std::move(sink)) {}
   void add(std::string_view text) {
+    // A text as large as a buffer goes out as it is: one copy less of every byte.
+    if (text.size() >= kFlushAt) {
+      flush();
+      sink_(text);
+      return;
+    }
     out_ += text;
     if (out_.size() >= kFlushAt) flush();
   }

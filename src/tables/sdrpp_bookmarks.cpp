@@ -1,9 +1,13 @@
 #include "tables/sdrpp_bookmarks.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -19,7 +23,9 @@
 #include "tables/unique_names.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/table/area_indexes.hpp"
-#include "runtime/table/records_in_key_order.hpp"
+#include "runtime/index/sorted_keys.hpp"
+#include "runtime/io/temporary_file.hpp"
+#include "runtime/table/parallel_pass.hpp"
 #include "runtime/table/table_records.hpp"
 #include "runtime/value/trim.hpp"
 
@@ -34,6 +40,8 @@ constexpr std::size_t kWalkPages = 1024;
 constexpr std::size_t kReadBuffer = 256 * 1024;
 // A record the export leaves out, in the numbers of the names.
 constexpr std::int32_t kLeftOut = -1;
+// Keys of a table without a fitting index held at once while they are sorted.
+constexpr std::size_t kNumberingRunBytes = 8 << 20;
 
 [[noreturn]] void bad_file(const std::string& file, const std::string& what) {
   rt::raise({.kind = rt::ErrorKind::Misc, .description = what, .operation = "IMPORT", .values = {file}});
@@ -137,26 +145,47 @@ class BookmarkReader : public json::json_sax_t {
   Bookmark bookmark_;
 };
 
+// The name as the index orders it: trailing blanks are padding, leading ones the user's.
+std::string_view name_in(std::string_view field) {
+  const std::size_t last = field.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : field.substr(0, last + 1);
+}
+
+// The spill of the keys sorted for a table without a fitting index: in the system's
+// folder for temporary files, as a reader writes nothing beside the table, and unnamed
+// as soon as it is made.
+rt::index::KeySpill numbering_spill(rt::io::FileSystem& fs) {
+  std::error_code failed;
+  std::filesystem::path folder = std::filesystem::temp_directory_path(failed);
+  if (failed) folder = "/tmp";
+  const std::string name = "kelv-names-" + std::to_string(::getpid()) + rt::io::kTemporarySuffix;
+  return {.fs = &fs, .path = (folder / name).string(), .run_bytes = kNumberingRunBytes};
+}
+
 // The number each record's name gets (UniqueNames), counted over the names in agency
 // order: from the agency index's keys when it fits the table, else from the table's own
-// keys sorted (a reader writes nothing beside the table). 4 bytes a record.
+// keys sorted in runs through a spill file (so in the same small memory at any size).
+// 4 bytes a record.
 std::vector<std::int32_t> name_numbers(rt::WorkArea& area, rt::io::FileSystem& fs, ExportSource& source,
                                        ExchangeWarnings& warnings) {
   rt::TableFile& records = area.table();
   const rt::Field& agency = area.field(frequency_field(area, "AGENCY_NAM"));
+  // Which records go out is the table's to say (the index holds no deleted mark).
   std::vector<std::int32_t> numbers(std::size_t{records.record_count()} + 1, kLeftOut);
+  const rt::StoredRecords stored = records.stored_records();
+  rt::parallel_pass(stored, rt::split_records(stored.count(), rt::pass_parts(stored.count())),
+                    [&](std::size_t, const rt::RecordChunk& chunk) {
+                      for (rt::RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec)
+                        if (source.writes(chunk.record(rec))) numbers[rec] = 0;
+                    });
   UniqueNames names;
   std::string name;
-  // The name as the index orders it: trailing blanks are padding, leading ones the user's.
-  auto count = [&](rt::RecNo rec, std::string_view key_or_record) {
-    name = rt::rtrim(key_or_record.substr(0, agency.width));
+  auto count = [&](rt::RecNo rec, std::string_view key_or_field) {
+    name.assign(name_in(key_or_field.substr(0, agency.width)));
     numbers[rec] = names.number(name);
   };
   const rt::IndexSpec order1 = frequency_indexes(records.path())[0];
   if (auto index = rt::AreaIndexes::open_fitting(fs, records, order1, kWalkPages)) {
-    // The index holds no deleted mark: which records go out is the table's to say.
-    for (rt::RecNo rec = 1; rec <= records.record_count(); ++rec)
-      if (source.writes(records.record(rec))) numbers[rec] = 0;
     index->for_each_entry([&](std::string_view key, rt::RecNo rec) {
       if (rec < numbers.size() && numbers[rec] != kLeftOut) count(rec, key);
     });
@@ -165,9 +194,17 @@ std::vector<std::int32_t> name_numbers(rt::WorkArea& area, rt::io::FileSystem& f
   warnings.add(order1.path + " " + rt::AreaIndexes::inspect(fs, records, {order1}).front().reason +
                ": answered from the table itself");
   rt::expr::RecordKey key(order1.key_expression, rt::field_slots(records), records.record_length());
-  rt::for_each_in_key_order(
-      records, key, [&](std::string_view record) { return source.writes(record); },
-      [&](rt::RecNo rec) { count(rec, records.record(rec).substr(agency.offset)); });
+  const rt::index::KeySpill spill = numbering_spill(fs);
+  rt::index::SortedKeys sorted(
+      records.record_count(), key.width(),
+      [&](rt::RecNo rec, char* out) { std::memcpy(out, key.key_of(records.record(rec)).data(), key.width()); },
+      &spill);
+  sorted.sort();
+  std::string taken(key.width(), ' ');
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    const rt::RecNo rec = sorted.take(i, taken.data());
+    if (numbers[rec] != kLeftOut) count(rec, taken);
+  }
   return numbers;
 }
 

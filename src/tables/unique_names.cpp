@@ -4,20 +4,27 @@ namespace kelv::data {
 
 namespace {
 
-// Whether `name` is one that numbering another name has made.
-bool made_before(const std::map<std::string, int>& numbered, std::string_view name) {
+// Whether `name` can still meet the numbering of `base`: it is base, or begins with it and
+// a blank; every name meets the empty one's.
+bool reaches(std::string_view name, std::string_view base) {
+  return base.empty() || (name.starts_with(base) && (name.size() == base.size() || name[base.size()] == ' '));
+}
+
+// The number in a name that numbering another name would have made ("Fire (2)": "Fire",
+// 2), or none.
+bool split_made(std::string_view name, std::string_view& base, int& n) {
   if (!name.ends_with(')')) return false;
   const std::size_t open = name.rfind('(');
   if (open == std::string_view::npos || open + 2 >= name.size()) return false;
   const std::string_view digits = name.substr(open + 1, name.size() - open - 2);
   if (digits.find_first_not_of("0123456789") != std::string_view::npos || digits.size() > 9) return false;
-  std::string_view base = name.substr(0, open);
+  base = name.substr(0, open);
   if (!base.empty()) {
     if (!base.ends_with(' ')) return false;
     base.remove_suffix(1);
   }
-  const auto found = numbered.find(std::string(base));
-  return found != numbered.end() && std::stoi(std::string(digits)) <= found->second;
+  n = std::stoi(std::string(digits));
+  return true;
 }
 
 }  // namespace
@@ -27,25 +34,39 @@ std::string UniqueNames::numbered(const std::string& name, int n) {
   return name + (name.empty() ? "" : " ") + "(" + std::to_string(n) + ")";
 }
 
-int UniqueNames::number(const std::string& name) {
-  if (!numbered_.empty() || in_run_ > 0) {
-    // A name numbered earlier can only meet names that begin with it and a blank.
-    for (auto it = numbered_.begin(); it != numbered_.end();) {
-      const std::string& base = it->first;
-      const bool reachable = base.empty() || (name.starts_with(base) && (name.size() == base.size() ||
-                                                                         name[base.size()] == ' '));
-      it = reachable ? std::next(it) : numbered_.erase(it);
-    }
+const UniqueNames::Numbered* UniqueNames::find(std::string_view name) const {
+  for (std::size_t i = depth_; i-- > 0;)
+    if (numbered_[i].name == name) return &numbered_[i];
+  return nullptr;
+}
+
+void UniqueNames::note(const std::string& name, int n) {
+  if (depth_ > 0 && numbered_[depth_ - 1].name == name) {
+    numbered_[depth_ - 1].highest = std::max(numbered_[depth_ - 1].highest, n);
+    return;
   }
+  if (depth_ == numbered_.size()) numbered_.emplace_back();
+  numbered_[depth_].name.assign(name);
+  numbered_[depth_].highest = n;
+  ++depth_;
+}
+
+int UniqueNames::number(const std::string& name) {
+  // A name numbered earlier can only meet names that begin with it and a blank.
+  while (depth_ > 0 && !reaches(name, numbered_[depth_ - 1].name)) --depth_;
   if (in_run_ > 0 && name == run_) {
     const int n = ++in_run_;
-    numbered_[name] = std::max(numbered_[name], n);
+    note(name, n);
     return n;
   }
-  run_ = name;
+  run_.assign(name);
   in_run_ = 1;
-  if (name.empty() || made_before(numbered_, name)) {
-    numbered_[name] = std::max(numbered_[name], 1);
+  std::string_view base;
+  int made = 0;
+  const bool looks_made = split_made(name, base, made);
+  const Numbered* numbered_base = looks_made ? find(base) : nullptr;
+  if (name.empty() || (numbered_base && made <= numbered_base->highest)) {
+    note(name, 1);
     return 1;
   }
   return 0;

@@ -6,9 +6,9 @@
 // beside two "Fire") gets " (1)" itself. Holds only the names whose numbering a later
 // name can still meet, so memory stays small however many names come.
 
-#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelv::data {
 
@@ -21,9 +21,20 @@ class UniqueNames {
   static std::string numbered(const std::string& name, int n);
 
  private:
-  std::map<std::string, int> numbered_;  // name: the highest number given to it
-  std::string run_;                      // the name met last
-  int in_run_ = 0;                       // how often in a row
+  // A name numbered and the highest number given to it. Those a later name can still
+  // meet are each the beginning of the next, up to a blank: a stack, the longest on top.
+  struct Numbered {
+    std::string name;
+    int highest = 0;
+  };
+  // The entry of `name`, or null.
+  const Numbered* find(std::string_view name) const;
+  void note(const std::string& name, int n);
+
+  std::vector<Numbered> numbered_;  // the first depth_ hold; the rest keep their room
+  std::size_t depth_ = 0;
+  std::string run_;  // the name met last
+  int in_run_ = 0;   // how often in a row
 };
 
 }  // namespace kelv::data

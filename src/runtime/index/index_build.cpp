@@ -11,6 +11,7 @@
 #include "runtime/index/sorted_keys.hpp"
 #include "runtime/io/replacing_write.hpp"
 #include "runtime/io/temporary_file.hpp"
+#include "runtime/table/parallel_pass.hpp"
 
 namespace kelv::rt::index {
 
@@ -27,7 +28,22 @@ class PageWriter {
     ++next_;
     return buffer_.data() + buffer_.size() - kPageSize;
   }
+  // Pages filled and checksummed already, written as add() one by one would write them.
+  void write_pages(const char* pages, std::size_t count) {
+    for (std::size_t i = 0; i < count;) {
+      if (buffer_.empty() && count - i >= kBatch) {
+        file_.write_at(std::uint64_t{written_} * kPageSize, pages + i * kPageSize, kBatch * kPageSize);
+        written_ += kBatch;
+        next_ += kBatch;
+        i += kBatch;
+        continue;
+      }
+      std::memcpy(add(), pages + i * kPageSize, kPageSize);
+      ++i;
+    }
+  }
   std::uint32_t next_page() const { return next_; }
+  static constexpr std::size_t kBatch = 64;
   void drain() {
     for (std::size_t off = 0; off < buffer_.size(); off += kPageSize)
       put_u32(&buffer_[off], checksum(&buffer_[off + 4], kPageSize - 4));
@@ -37,7 +53,6 @@ class PageWriter {
   }
 
  private:
-  static constexpr std::size_t kBatch = 64;
   io::File& file_;
   std::vector<char> buffer_;
   std::uint32_t next_ = 1;     // page 0 is the header, written last
@@ -49,6 +64,32 @@ constexpr std::size_t kReadAhead = 16;  // entries between asking for a key and 
 struct Child {
   std::uint32_t page;
   std::size_t first;  // offset of its first entry in the level's separator buffer
+};
+
+// The leaves: consecutive pages from page 1, so the links are known before the pages are
+// written; `cap` entries each, the last one the rest.
+struct Leaves {
+  std::uint32_t count;
+  std::size_t cap;
+  std::uint32_t entries;
+  std::size_t width;
+
+  // Fills the zeroed page of leaf l from the sorted keys.
+  void fill(char* p, std::uint32_t l, SortedKeys& sorted) const {
+    const std::uint32_t no = l + 1;
+    const std::size_t e = width + 4;
+    const std::size_t first = std::size_t{l} * cap;
+    const std::size_t n = std::min<std::size_t>(cap, entries - first);
+    p[4] = static_cast<char>(kLeafPage);
+    put_u16(p + 6, static_cast<std::uint16_t>(n));
+    put_u32(p + 8, l + 1 < count ? no + 1 : 0);
+    put_u32(p + 12, l > 0 ? no - 1 : 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      char* entry = p + kPageHeaderSize + i * e;
+      sorted.prefetch(first + i + kReadAhead);
+      put_recno(entry + width, sorted.take(first + i, entry));
+    }
+  }
 };
 
 // Only a missing file, an empty one or one of our index files (our header, whatever is
@@ -94,12 +135,19 @@ void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexId
 }
 
 void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexIdentity& identity,
-                      SortedKeys& sorted) {
+                      SortedKeys& sorted, std::size_t parts) {
+  build_pending(fs, path, identity, sorted, parts)->commit();
+}
+
+std::unique_ptr<io::PendingReplacement> IndexFile::build_pending(io::FileSystem& fs, const std::string& path,
+                                                                 const IndexIdentity& identity, SortedKeys& sorted,
+                                                                 std::size_t parts) {
   check_width(path, identity);
   refuse_foreign_file(fs, path);
   const std::size_t w = identity.key_width;
   const std::uint32_t n = sorted.size();
-  io::write_replacing(fs, path, [&](io::File& written) {
+  auto replacement = std::make_unique<io::PendingReplacement>(fs, path);
+  replacement->write([&](io::File& written) {
     io::File* file = &written;
     PageWriter out(*file);
     const std::size_t e = w + 4;
@@ -107,26 +155,38 @@ void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexId
     const std::size_t leaf_cap = std::max<std::size_t>(1, leaf_capacity(w) - leaf_capacity(w) / 10);
     const std::uint32_t leaves = std::max<std::uint32_t>(1, static_cast<std::uint32_t>((n + leaf_cap - 1) / leaf_cap));
 
-    // Leaves: consecutive pages, so the links are known before the pages are written.
+    const Leaves leaf{leaves, leaf_cap, n, w};
     std::vector<char> seps;  // first entry of each child of the level being built
     std::vector<Child> level;
     level.reserve(leaves);
-    std::size_t next = 0;
-    for (std::uint32_t l = 0; l < leaves; ++l) {
-      const std::uint32_t no = out.next_page();
-      char* p = out.add();
-      p[4] = static_cast<char>(kLeafPage);
-      const std::size_t count = std::min<std::size_t>(leaf_cap, n - next);
-      put_u16(p + 6, static_cast<std::uint16_t>(count));
-      put_u32(p + 8, l + 1 < leaves ? no + 1 : 0);
-      put_u32(p + 12, l > 0 ? no - 1 : 0);
-      for (std::size_t i = 0; i < count; ++i, ++next) {
-        char* entry = p + kPageHeaderSize + i * e;
-        sorted.prefetch(next + kReadAhead);
-        put_recno(entry + w, sorted.take(next, entry));
-      }
-      level.push_back(Child{no, seps.size()});
+    auto note = [&](std::uint32_t l, const char* p) {
+      level.push_back(Child{l + 1, seps.size()});
       seps.insert(seps.end(), p + kPageHeaderSize, p + kPageHeaderSize + e);
+    };
+    if (parts <= 1 || sorted.in_order_only()) {
+      for (std::uint32_t l = 0; l < leaves; ++l) {
+        char* p = out.add();
+        leaf.fill(p, l, sorted);
+        note(l, p);
+      }
+    } else {
+      // A group of leaves at a time, filled on every core and written in order.
+      const std::uint32_t per_group = static_cast<std::uint32_t>(PageWriter::kBatch * parts);
+      std::vector<char> group;
+      for (std::uint32_t from = 0; from < leaves; from += per_group) {
+        const std::uint32_t count = std::min(per_group, leaves - from);
+        group.resize(std::size_t{count} * kPageSize);
+        run_parts(parts, [&](std::size_t part) {
+          for (std::uint32_t l = count * part / parts; l < count * (part + 1) / parts; ++l) {
+            char* p = group.data() + std::size_t{l} * kPageSize;
+            std::memset(p, 0, kPageSize);
+            leaf.fill(p, from + l, sorted);
+            put_u32(p, checksum(p + 4, kPageSize - 4));
+          }
+        });
+        for (std::uint32_t l = 0; l < count; ++l) note(from + l, group.data() + std::size_t{l} * kPageSize);
+        out.write_pages(group.data(), count);
+      }
     }
     // Sorted keys are no longer needed; give their memory back before the branches.
     sorted.release();
@@ -168,6 +228,7 @@ void IndexFile::build(io::FileSystem& fs, const std::string& path, const IndexId
     encode_header(h.data(), built, pages, level.front().page, n, false);
     file->write_at(0, h.data(), kPageSize);
   });
+  return replacement;
 }
 
 }  // namespace kelv::rt::index

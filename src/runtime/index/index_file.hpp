@@ -13,6 +13,7 @@
 
 #include "runtime/index/page_cache.hpp"
 #include "runtime/io/file_system.hpp"
+#include "runtime/io/replacing_write.hpp"
 #include "runtime/table/record_order.hpp"
 
 namespace kelv::rt::index {
@@ -74,9 +75,14 @@ class IndexFile {
   static void build(io::FileSystem& fs, const std::string& path, const IndexIdentity& identity,
                     const KeySource& keys);
   // The same from keys gathered and sorted already (identity.record_count of them); they
-  // are released once the leaves are written.
+  // are released once the leaves are written. Keys in memory fill the leaves on `parts`
+  // threads; the file and its writes are the same for any number.
   static void build(io::FileSystem& fs, const std::string& path, const IndexIdentity& identity,
-                    SortedKeys& sorted);
+                    SortedKeys& sorted, std::size_t parts = 1);
+  // The same with the new file left for the caller to commit (replacing_write.hpp).
+  static std::unique_ptr<io::PendingReplacement> build_pending(io::FileSystem& fs, const std::string& path,
+                                                               const IndexIdentity& identity, SortedKeys& sorted,
+                                                               std::size_t parts = 1);
 
   // Opens `path` for reading and updating. Anything but a clean file built for exactly
   // `expected` gives a status other than Ok; file-layer failures other than a missing

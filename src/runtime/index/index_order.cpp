@@ -29,10 +29,18 @@ std::unique_ptr<SortedKeys> IndexOrder::gather(io::FileSystem& fs, const std::st
 }
 
 void IndexOrder::build(io::FileSystem& fs, const std::string& path, const std::string& key_expression,
-                       SortedKeys& sorted, std::uint64_t change_stamp, const io::FileState& table_state) {
+                       SortedKeys& sorted, std::uint64_t change_stamp, const io::FileState& table_state,
+                       std::size_t parts) {
+  build_pending(fs, path, key_expression, sorted, change_stamp, table_state, parts)->commit();
+}
+
+std::unique_ptr<io::PendingReplacement> IndexOrder::build_pending(io::FileSystem& fs, const std::string& path,
+                                                                  const std::string& key_expression, SortedKeys& sorted,
+                                                                  std::uint64_t change_stamp,
+                                                                  const io::FileState& table_state, std::size_t parts) {
   IndexIdentity id{key_expression, static_cast<std::uint32_t>(sorted.key_width()), sorted.size(), change_stamp,
                    table_state};
-  IndexFile::build(fs, path, id, sorted);
+  return IndexFile::build_pending(fs, path, id, sorted, parts);
 }
 
 std::unique_ptr<IndexOrder> IndexOrder::open_or_build(io::FileSystem& fs, const std::string& path,

@@ -45,7 +45,13 @@ class IndexOrder final : public RecordOrder, public RecordObserver {
   static std::unique_ptr<SortedKeys> gather(io::FileSystem& fs, const std::string& path, std::uint32_t key_width,
                                             const RecordKeyFunction& key_of, RecordSource& source);
   static void build(io::FileSystem& fs, const std::string& path, const std::string& key_expression,
-                    SortedKeys& sorted, std::uint64_t change_stamp, const io::FileState& table_state = {});
+                    SortedKeys& sorted, std::uint64_t change_stamp, const io::FileState& table_state = {},
+                    std::size_t parts = 1);
+  // The same with the new file left for the caller to commit (replacing_write.hpp).
+  static std::unique_ptr<io::PendingReplacement> build_pending(io::FileSystem& fs, const std::string& path,
+                                                               const std::string& key_expression, SortedKeys& sorted,
+                                                               std::uint64_t change_stamp,
+                                                               const io::FileState& table_state, std::size_t parts);
 
   // Over an open index; `source` and the file system must outlive the order.
   IndexOrder(io::FileSystem& fs, std::string path, std::unique_ptr<IndexFile> index,

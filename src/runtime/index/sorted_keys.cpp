@@ -6,10 +6,12 @@
 #include "runtime/index/sorted_keys.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 
 #include "runtime/error/error.hpp"
+#include "runtime/table/parallel_pass.hpp"
 
 namespace kelv::rt::index {
 namespace {
@@ -80,6 +82,77 @@ void sort_items(Item* begin, Item* end, const Item* limit, Item* scratch, const 
   }
 }
 
+// Whether a goes before b: by the whole key, then by record. The prefixes are the keys'
+// first eight bytes.
+bool goes_before(const Item& a, const Item& b, const char* keys, std::size_t w) {
+  if (a.prefix != b.prefix) return a.prefix < b.prefix;
+  if (w > 8) {
+    const int c = std::memcmp(keys + std::size_t{a.rec} * w + 8, keys + std::size_t{b.rec} * w + 8, w - 8);
+    if (c != 0) return c < 0;
+  }
+  return a.rec < b.rec;
+}
+
+constexpr std::size_t kBucketsPerPart = 4;    // so that a slow bucket does not hold the others up
+constexpr std::size_t kSamplesPerBucket = 16;
+
+// sort_items on `parts` threads: the items go into buckets of consecutive places in the
+// order, split at samples of the items themselves (so of about equal size, whatever the
+// keys), in record order within each bucket; then each bucket is sorted on its own. As
+// every key and record pair differs, the order is the one sort_items gives.
+void sort_items_on(std::size_t parts, UnfilledVector<Item>& items, const char* keys, std::size_t w) {
+  const std::size_t n = items.size();
+  const std::size_t buckets = parts * kBucketsPerPart;
+  const std::size_t taken = buckets * kSamplesPerBucket;
+  UnfilledVector<Item> scratch(n);
+  if (parts <= 1 || n < 2 * taken) {
+    sort_items(items.data(), items.data() + n, items.data() + n, scratch.data(), keys, w, 0);
+    return;
+  }
+  auto before = [&](const Item& a, const Item& b) { return goes_before(a, b, keys, w); };
+  std::vector<Item> samples;
+  samples.reserve(taken);
+  for (std::size_t i = 0; i < taken; ++i) samples.push_back(items[i * n / taken]);
+  std::sort(samples.begin(), samples.end(), before);
+  std::vector<Item> splitters;
+  for (std::size_t b = 1; b < buckets; ++b) splitters.push_back(samples[b * kSamplesPerBucket]);
+
+  auto slice = [&](std::size_t p) { return n * p / parts; };
+  UnfilledVector<std::uint16_t> bucket_of(n);
+  std::vector<std::size_t> counts(parts * buckets);
+  run_parts(parts, [&](std::size_t p) {
+    std::size_t* count = &counts[p * buckets];
+    for (std::size_t i = slice(p); i < slice(p + 1); ++i) {
+      const auto b = std::upper_bound(splitters.begin(), splitters.end(), items[i], before) - splitters.begin();
+      bucket_of[i] = static_cast<std::uint16_t>(b);
+      ++count[b];
+    }
+  });
+  // Bucket by bucket, and within one the parts in order: record order stays.
+  std::vector<std::size_t> start(buckets + 1);
+  std::vector<std::size_t> at(parts * buckets);
+  for (std::size_t b = 0, sum = 0; b < buckets; ++b) {
+    start[b] = sum;
+    for (std::size_t p = 0; p < parts; ++p) {
+      at[p * buckets + b] = sum;
+      sum += counts[p * buckets + b];
+    }
+    start[b + 1] = sum;
+  }
+  run_parts(parts, [&](std::size_t p) {
+    std::size_t* next = &at[p * buckets];
+    for (std::size_t i = slice(p); i < slice(p + 1); ++i) scratch[next[bucket_of[i]]++] = items[i];
+  });
+  UnfilledVector<std::uint16_t>().swap(bucket_of);
+  std::atomic<std::size_t> next_bucket{0};
+  run_parts(parts, [&](std::size_t) {
+    for (std::size_t b; (b = next_bucket.fetch_add(1)) < buckets;)
+      sort_items(scratch.data() + start[b], scratch.data() + start[b + 1], scratch.data() + start[b + 1],
+                 items.data() + start[b], keys, w, 0);
+  });
+  items.swap(scratch);
+}
+
 }  // namespace
 
 std::uint64_t SortedKeys::prefix_at(const char* key, std::size_t from, std::size_t width) {
@@ -128,6 +201,39 @@ SortedKeys::SortedKeys(std::uint32_t record_count, std::size_t key_width,
   release_buffers();
 }
 
+SortedKeys::SortedKeys(std::uint32_t record_count, std::size_t key_width, const KeySpill* spill)
+    : count_(record_count), width_(key_width), per_run_(record_count) {
+  if (!spill || in_item() || std::size_t{count_} * width_ <= spill->run_bytes) return;
+  spill_ = spill->fs->open(spill->path, io::OpenMode::Create);
+  spill->fs->remove(spill->path);
+  per_run_ = static_cast<std::uint32_t>(std::min<std::size_t>(count_, run_records(width_, *spill)));
+}
+
+void SortedKeys::begin_run(RecNo first, std::uint32_t n) {
+  run_first_ = first;
+  key_bytes_.resize(in_item() ? 0 : std::size_t{n} * width_);
+  if (in_word()) words_.resize(n);
+  else items_.resize(n);
+}
+
+void SortedKeys::put(RecNo rec, const char* key) {
+  const std::uint32_t i = rec - run_first_;
+  if (!in_item()) std::memcpy(key_bytes_.data() + std::size_t{i} * width_, key, width_);
+  const std::uint64_t prefix = prefix_at(key, 0, width_);
+  if (in_word()) words_[i] = (prefix & 0xFFFFFFFF00000000ull) | i;
+  else items_[i] = Item{prefix, i};
+}
+
+void SortedKeys::end_run(std::size_t parts) {
+  sort_gathered(parts);
+  if (!spill_) {
+    sorted_ = true;
+    return;
+  }
+  spill_run(parts);
+  if (spilled_bytes_ == std::uint64_t{count_} * (width_ + sizeof(RecNo))) release_buffers();
+}
+
 SortedKeys::~SortedKeys() = default;
 
 void SortedKeys::gather_run(RecNo first, std::uint32_t n, const std::function<void(RecNo rec, char* out)>& keys) {
@@ -143,51 +249,57 @@ void SortedKeys::gather_run(RecNo first, std::uint32_t n, const std::function<vo
   }
 }
 
-void SortedKeys::spill_run() {
+void SortedKeys::spill_run(std::size_t parts) {
   const std::size_t entry = width_ + sizeof(RecNo);
   const auto first = static_cast<RecNo>(1 + spilled_bytes_ / entry);
   Run run;
   run.next = spilled_bytes_;
   run.unread = static_cast<std::uint32_t>(items_.size());
-  std::vector<char> out;
-  out.reserve(kRunBufferBytes + entry);
-  for (const Item& item : items_) {
-    out.insert(out.end(), key_bytes_.data() + std::size_t{item.rec} * width_,
-               key_bytes_.data() + std::size_t{item.rec + 1} * width_);
-    const RecNo rec = first + item.rec;
-    out.insert(out.end(), reinterpret_cast<const char*>(&rec), reinterpret_cast<const char*>(&rec) + sizeof rec);
-    if (out.size() >= kRunBufferBytes) {
-      spill_->write_at(spilled_bytes_, out.data(), out.size());
-      spilled_bytes_ += out.size();
-      out.clear();
+  // Written a buffer of about kRunBufferBytes at a time; a group of them filled at once.
+  const std::size_t per_write = (kRunBufferBytes + entry - 1) / entry;
+  const std::size_t threads = std::max<std::size_t>(1, parts);
+  const std::size_t per_group = per_write * threads;
+  UnfilledVector<char> out(std::min(per_group, items_.size()) * entry);
+  for (std::size_t from = 0; from < items_.size(); from += per_group) {
+    const std::size_t n = std::min(per_group, items_.size() - from);
+    run_parts(threads, [&](std::size_t part) {
+      for (std::size_t i = n * part / threads; i < n * (part + 1) / threads; ++i) {
+        const Item& item = items_[from + i];
+        char* at = out.data() + i * entry;
+        std::memcpy(at, key_bytes_.data() + std::size_t{item.rec} * width_, width_);
+        const RecNo rec = first + item.rec;
+        std::memcpy(at + width_, &rec, sizeof rec);
+      }
+    });
+    for (std::size_t w = 0; w < n; w += per_write) {
+      const std::size_t bytes = std::min(per_write, n - w) * entry;
+      spill_->write_at(spilled_bytes_, out.data() + w * entry, bytes);
+      spilled_bytes_ += bytes;
     }
   }
-  if (!out.empty()) spill_->write_at(spilled_bytes_, out.data(), out.size());
-  spilled_bytes_ += out.size();
   runs_.push_back(std::move(run));
 }
 
 void SortedKeys::release_buffers() {
-  std::vector<std::uint64_t>().swap(words_);
-  std::vector<Item>().swap(items_);
-  std::vector<char>().swap(key_bytes_);
+  UnfilledVector<std::uint64_t>().swap(words_);
+  UnfilledVector<Item>().swap(items_);
+  UnfilledVector<char>().swap(key_bytes_);
 }
 
 void SortedKeys::sort() {
-  if (spill_) return;  // each run was sorted as it was gathered
+  if (spill_ || sorted_) return;  // a run is sorted as it is gathered
   sort_gathered();
+  sorted_ = true;
 }
 
-void SortedKeys::sort_gathered() {
+void SortedKeys::sort_gathered(std::size_t parts) {
   if (in_word()) {
     // The record number fills the low half: the key is the high half alone.
-    std::vector<std::uint64_t> scratch(words_.size());
+    UnfilledVector<std::uint64_t> scratch(words_.size());
     if (!words_.empty()) radix_sort(words_.data(), scratch.data(), words_.size(), 4, [](std::uint64_t v) { return v; });
     return;
   }
-  std::vector<Item> scratch(items_.size());
-  sort_items(items_.data(), items_.data() + items_.size(), items_.data() + items_.size(), scratch.data(),
-             key_bytes_.data(), width_, 0);
+  sort_items_on(parts, items_, key_bytes_.data(), width_);
 }
 
 RecNo SortedKeys::take(std::size_t i, char* out) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/index/unfilled_vector.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/table/record_order.hpp"
 
@@ -33,23 +34,37 @@ class SortedKeys {
  public:
   // Calls keys(rec, out) for records 1 to record_count, in order: out takes exactly
   // key_width bytes. Memory: the keys plus 12 bytes a record (8 alone for keys of up to 4
-  // bytes, 12 for keys of up to 8), and 12 more a record while sorting; with `spill`,
+  // bytes, 12 for keys of up to 8), and 14 more a record while sorting; with `spill`,
   // keys of more than 8 bytes take that for one run of about spill->run_bytes of keys.
   SortedKeys(std::uint32_t record_count, std::size_t key_width,
              const std::function<void(RecNo rec, char* out)>& keys, const KeySpill* spill = nullptr);
+  // For keys gathered on several threads at once, a run at a time: begin_run(first, n)
+  // makes room for records first to first + n - 1 (n at most run_records(); the runs
+  // follow each other from record 1), put() stores their keys from any thread (each
+  // record once), end_run() sorts the run on `parts` threads and, when spilling, writes
+  // it to the spill file. Spills under the same rule and memory as the constructor above.
+  SortedKeys(std::uint32_t record_count, std::size_t key_width, const KeySpill* spill);
+  std::uint32_t run_records() const { return per_run_; }
+  void begin_run(RecNo first, std::uint32_t n);
+  // `key` holds exactly key_width bytes.
+  void put(RecNo rec, const char* key);
+  void end_run(std::size_t parts);
+  // Whether take() goes in order only (the keys were sorted in runs).
+  bool in_order_only() const { return spill_ != nullptr; }
+
   ~SortedKeys();
   SortedKeys(const SortedKeys&) = delete;
   SortedKeys& operator=(const SortedKeys&) = delete;
 
   // The bytes the keys of record_count records take here at most, sorting included.
   static std::size_t memory_for(std::uint32_t record_count, std::size_t key_width, const KeySpill* spill = nullptr) {
-    const std::size_t per = key_width <= 4 ? 8 + 8 : key_width <= 8 ? 12 + 12 : key_width + 12 + 12;
+    const std::size_t per = key_width <= 4 ? 8 + 8 : key_width <= 8 ? 12 + 14 : key_width + 12 + 14;
     std::size_t records = record_count;
     if (spill && key_width > 8) records = std::min<std::size_t>(records, run_records(key_width, *spill));
     return records * per;
   }
 
-  // Into key order, equal keys in record order.
+  // Into key order, equal keys in record order (a second call changes nothing).
   void sort();
 
   std::uint32_t size() const { return count_; }
@@ -81,9 +96,9 @@ class SortedKeys {
   }
   // Gathers records first to first + n - 1 into the buffers and sorts them.
   void gather_run(RecNo first, std::uint32_t n, const std::function<void(RecNo rec, char* out)>& keys);
-  void sort_gathered();
+  void sort_gathered(std::size_t parts = 1);
   // The sorted run in the buffers, written at the end of the spill file.
-  void spill_run();
+  void spill_run(std::size_t parts = 1);
   void release_buffers();
   RecNo take_merged(char* out);
 
@@ -91,9 +106,12 @@ class SortedKeys {
 
   std::uint32_t count_;
   std::size_t width_;
-  std::vector<char> key_bytes_;        // every key in record order, for keys over 8 bytes
-  std::vector<std::uint64_t> words_;   // keys of up to 4 bytes: prefix and record in one
-  std::vector<Item> items_;
+  std::uint32_t per_run_ = 0;  // records a run holds (all of them when not spilling)
+  RecNo run_first_ = 1;        // the first record of the run being gathered
+  bool sorted_ = false;
+  UnfilledVector<char> key_bytes_;       // every key in record order, for keys over 8 bytes
+  UnfilledVector<std::uint64_t> words_;  // keys of up to 4 bytes: prefix and record in one
+  UnfilledVector<Item> items_;
   std::unique_ptr<io::File> spill_;
   std::uint64_t spilled_bytes_ = 0;
   std::vector<Run> runs_;

@@ -40,6 +40,10 @@ class FaultyFile final : public File {
     owner_.check_alive();
     real_->sync();
   }
+  void start_writeback(std::uint64_t offset, std::uint64_t n) override {
+    owner_.check_alive();
+    real_->start_writeback(offset, n);
+  }
   FileState state() override {
     owner_.check_alive();
     return real_->state();

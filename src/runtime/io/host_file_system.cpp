@@ -96,6 +96,11 @@ class HostFile final : public File {
     if (::fdatasync(fd_) != 0 && errno != EINVAL) fail(ErrorKind::Misc, "WRITE", path_, errno);
   }
 
+  // A file system that cannot do it just leaves it to the sync.
+  void start_writeback(std::uint64_t offset, std::uint64_t n) override {
+    ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+  }
+
   // An open file description's lock: it goes with this descriptor alone (closing another
   // one of the same file keeps it) and the kernel drops it with the process.
   bool try_lock() override {

@@ -3,6 +3,7 @@
 #include "runtime/error/error.hpp"
 #include "runtime/io/held_file.hpp"
 #include "runtime/io/temporary_file.hpp"
+#include "runtime/io/writeback_ahead.hpp"
 
 namespace kelv::rt::io {
 namespace {
@@ -75,25 +76,75 @@ void replace_with(FileSystem& fs, const std::string& path, const std::string& ta
 
 }  // namespace
 
-void write_replacing(FileSystem& fs, const std::string& path, const std::function<void(File&)>& write,
-                     Holder holder) {
+PendingReplacement::PendingReplacement(FileSystem& fs, const std::string& path, Holder holder)
+    : fs_(fs), path_(path) {
   const std::string target = fs.resolve_links(path);
   switch (fs.kind(target)) {
     case FileKind::Directory: refuse(path, "is a directory");
-    case FileKind::Other: {
-      auto device = fs.open(target, OpenMode::Stream);
-      write(*device);
+    case FileKind::Other:
+      file_ = fs.open(target, OpenMode::Stream);
+      ahead_ = std::make_unique<WritebackAhead>(*file_);
       return;
-    }
     case FileKind::Missing:
     case FileKind::Regular: break;
   }
-  replace_with(fs, path, target, holder, [&](const std::string& temp) {
-    auto file = create_temporary(fs, temp);
-    write(*file);
-    file->sync();
-    return file;
-  });
+  // A target that is itself a temporary (a batch building several files before it
+  // renames them) is written directly: no name on a name.
+  rename_ = !is_temporary_name(target);
+  const std::string temp = rename_ ? temporary_name(target) : target;
+  try {
+    if (rename_) old_ = hold_old(fs, path, target, holder);
+    file_ = create_temporary(fs, temp);
+  } catch (const Error& e) {
+    if (rename_) raise_named(e);
+    throw;
+  }
+  temp_ = temp;
+  target_ = target;
+  ahead_ = std::make_unique<WritebackAhead>(*file_);
+}
+
+PendingReplacement::~PendingReplacement() {
+  if (done_ || temp_.empty()) return;
+  // Memory that ran out, a crash simulated: the new file goes all the same.
+  file_.reset();
+  try {
+    remove_quietly(fs_, temp_);
+  } catch (...) {
+  }
+}
+
+void PendingReplacement::raise_named(const Error& e) const { raise_for(e, temporary_name(target_), path_); }
+
+void PendingReplacement::write(const std::function<void(File&)>& fill) {
+  try {
+    fill(*ahead_);
+  } catch (const Error& e) {
+    if (rename_) raise_named(e);
+    throw;
+  }
+}
+
+void PendingReplacement::commit() {
+  if (temp_.empty()) return;  // a device takes what it is given as it comes
+  try {
+    file_->sync();
+    if (rename_) fs_.rename(temp_, target_);
+  } catch (const Error& e) {
+    if (rename_) raise_named(e);
+    throw;
+  }
+  // Locked until the rename is done, so it never counted as a leftover meanwhile.
+  done_ = true;
+  file_.reset();
+  old_.reset();
+}
+
+void write_replacing(FileSystem& fs, const std::string& path, const std::function<void(File&)>& write,
+                     Holder holder) {
+  PendingReplacement replacement(fs, path, holder);
+  replacement.write(write);
+  replacement.commit();
 }
 
 void build_replacing(FileSystem& fs, const std::string& path, const std::function<void(const std::string& temp)>& build,

@@ -12,9 +12,14 @@
 // leftover of a writer that died (temporary_file.hpp).
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "runtime/io/file_system.hpp"
+
+namespace kelv::rt {
+class Error;
+}
 
 namespace kelv::rt::io {
 
@@ -25,6 +30,35 @@ enum class Holder { Nobody, Caller };
 // Creates the new file, lets `write` fill it, syncs it and renames it over path.
 void write_replacing(FileSystem& fs, const std::string& path, const std::function<void(File&)>& write,
                      Holder holder = Holder::Nobody);
+
+// write_replacing in steps, for a writer of several files that makes them durable at the
+// end, one after the other, so that the disk takes each while the next is being made:
+// the new file is made at once, write() fills it and commit() syncs it and renames it
+// over path. Dropped before commit(), the new file goes and the old one stays.
+class PendingReplacement {
+ public:
+  PendingReplacement(FileSystem& fs, const std::string& path, Holder holder = Holder::Nobody);
+  ~PendingReplacement();
+  PendingReplacement(const PendingReplacement&) = delete;
+  PendingReplacement& operator=(const PendingReplacement&) = delete;
+
+  // Lets `fill` write the new file; a failure names path.
+  void write(const std::function<void(File&)>& fill);
+  void commit();
+
+ private:
+  [[noreturn]] void raise_named(const Error& e) const;
+
+  FileSystem& fs_;
+  std::string path_;
+  std::string target_;   // the file replaced, links followed
+  std::string temp_;     // the new file's name until commit(); empty for a device
+  bool rename_ = false;  // false when the name asked for is a temporary itself
+  bool done_ = false;
+  std::unique_ptr<File> old_;
+  std::unique_ptr<File> file_;
+  std::unique_ptr<File> ahead_;
+};
 
 // For writers that open the file themselves (a table with its own header and records):
 // `build` makes the whole new file at the temporary path it is given, then it is synced

@@ -3,6 +3,8 @@
 #include <future>
 
 #include "runtime/error/error.hpp"
+#include "runtime/table/indexes_at_once.hpp"
+#include "runtime/table/parallel_pass.hpp"
 
 namespace kelv::rt {
 namespace {
@@ -96,33 +98,7 @@ std::vector<IndexState> AreaIndexes::inspect(io::FileSystem& fs, TableFile& tabl
 void AreaIndexes::rebuild(io::FileSystem& fs, TableFile& table, const std::vector<IndexSpec>& specs,
                           const std::function<void(std::size_t n)>& built) {
   check_count(specs);
-  TableRecords records(table);
-  const std::uint64_t stamp = table.change_stamp();
-  const io::FileState state = table.file_state();
-  // Index n's keys are sorted and its file written on a thread of its own while index
-  // n + 1's keys are gathered here. One file is written at a time, in order, as before.
-  std::unique_ptr<index::SortedKeys> keys;  // index n - 1's
-  std::future<void> written;                // declared after: it ends before its keys go
-  auto finish = [&](std::size_t n) {
-    written.get();
-    keys.reset();
-    if (built) built(n);
-  };
-  for (std::size_t n = 1; n <= specs.size(); ++n) {
-    const auto key = key_for(table, specs[n - 1]);
-    const index::KeySpill spill = index::spill_beside(fs, specs[n - 1].path);
-    fs.admit_allocation(index::SortedKeys::memory_for(table.record_count(), key->width(), &spill));
-    auto gathered = index::IndexOrder::gather(fs, specs[n - 1].path, static_cast<std::uint32_t>(key->width()),
-                                              key_function(*key), records);
-    if (keys) finish(n - 1);
-    keys = std::move(gathered);
-    written = std::async(std::launch::async, [&fs, &stamp, &state, sorted = keys.get(), path = specs[n - 1].path,
-                                              expression = key->expression()] {
-      sorted->sort();
-      index::IndexOrder::build(fs, path, expression, *sorted, stamp, state);
-    });
-  }
-  if (keys) finish(specs.size());
+  build_indexes_at_once(fs, table, specs, {.parts = pass_parts(table.record_count())}, built);
 }
 
 AreaIndexes::AreaIndexes(io::FileSystem& fs, TableFile& table, const std::vector<IndexSpec>& specs,

@@ -46,10 +46,9 @@ class AreaIndexes {
   // does not fit. Builds nothing.
   static std::unique_ptr<index::IndexFile> open_fitting(io::FileSystem& fs, TableFile& table, const IndexSpec& spec,
                                                         std::size_t cache_pages);
-  // Builds every index anew from the table, replacing the files one after the other;
-  // one index is sorted and written on a thread of its own while the next one's keys are
-  // read. `built`, when given, is called here with n after index n is written (a status
-  // line shows the disk filling).
+  // Builds every index anew from the table on every core (indexes_at_once.hpp), replacing
+  // the files one after the other. `built`, when given, is called here with n after index
+  // n is written (a status line shows the disk filling).
   static void rebuild(io::FileSystem& fs, TableFile& table, const std::vector<IndexSpec>& specs,
                       const std::function<void(std::size_t n)>& built = {});
 
