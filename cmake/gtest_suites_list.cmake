@@ -1,5 +1,6 @@
 # Run after a test program is built (cmake/gtest_suites.cmake): writes OUT, the ctest
-# tests of PROGRAM, one per suite that FILTER selects, with the LABELS given.
+# tests of PROGRAM, one per suite that FILTER selects, named PREFIX/Suite, with the LABELS
+# given.
 execute_process(COMMAND ${PROGRAM} --gtest_list_tests --gtest_filter=${FILTER}
                 OUTPUT_VARIABLE listing RESULT_VARIABLE failed TIMEOUT 60)
 if(failed)
@@ -17,9 +18,10 @@ foreach(line IN LISTS lines)
     if(FILTER MATCHES "^-")
       set(filter "${suite}.*${FILTER}")
     endif()
+    set(name "${PREFIX}/${suite}")
     string(APPEND out
-      "add_test([=[${suite}]=] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
-      "set_tests_properties([=[${suite}]=] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
+      "add_test([=[${name}]=] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
+      "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
       " TIMEOUT 300 LABELS [==[${LABELS}]==])\n")
   endif()
 endforeach()
