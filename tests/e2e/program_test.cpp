@@ -50,7 +50,7 @@ TEST_F(ProgramTest, DosShellRunsComspecAndComesBackToTheMainScreen) {
   std::getline(typed, line);
   EXPECT_EQ(line, "exit") << "the child had the keyboard";
   tmux.keys("Enter Enter");  // the bar is still on Quit
-  EXPECT_TRUE(tmux.shows("PROMPT"));
+  EXPECT_TRUE(ended_in_a_hurry());
 }
 
 TEST_F(ProgramTest, SettingsFileLackingAVariableEndsWithErrorCodeTwo) {

@@ -41,7 +41,7 @@ TEST_F(StartUpFilesTest, EmptyFolderCreatesKelvMdfWithItsIndexesAndOnePlaceholde
   EXPECT_TRUE(has_indexes("KELV"));
   EXPECT_EQ(kelvtool("check KELV.MDF"), 0);
   quit();
-  ASSERT_TRUE(tmux.shows("PROMPT"));
+  ASSERT_TRUE(ended_in_a_hurry());
 
   rt::WorkArea table('A');
   table.open(rt::io::host_file_system(), folder.file("KELV.MDF"), false);
