@@ -1,6 +1,7 @@
-# clang-tidy over the program's sources (.clang-tidy) as a part of the build, beside the
-# compiling; a finding fails the build. One stamp per source, so a build checks again
-# only the sources that changed, and all of them when a header or the configuration did.
+# clang-tidy over the program's sources (.clang-tidy): the target "tidy", which needs
+# nothing else built, so ./test builds it beside the rest; a finding fails it. One stamp
+# per source, so it checks again only the sources that changed, and all of them when a
+# header or the configuration did.
 find_program(KELV_CLANG_TIDY NAMES clang-tidy-16)
 if(NOT KELV_CLANG_TIDY)
   message(FATAL_ERROR "KELV_TIDY needs clang-tidy-16: scripts/ensure-deps.sh test installs it")
@@ -21,4 +22,4 @@ foreach(source IN LISTS tidy_sources)
     VERBATIM)
   list(APPEND tidy_stamps ${stamp})
 endforeach()
-add_custom_target(tidy ALL DEPENDS ${tidy_stamps})
+add_custom_target(tidy DEPENDS ${tidy_stamps})

@@ -58,7 +58,7 @@ TEST_F(ProgramTest, SettingsFileLackingAVariableEndsWithErrorCodeTwo) {
   for (int i = 2; i <= 11; ++i) vars.push_back({"VAR" + std::to_string(i), rt::Value::text("X")});
   rt::memvar::save(rt::io::host_file_system(), folder.file("KELV35.CFG"), vars, "");
   tmux.start(folder.path().string(), "./kelv35", "echo PROMPT; sleep 30");
-  ASSERT_TRUE(tmux.shows("PROMPT", 20)) << tmux.screen();
+  ASSERT_TRUE(tmux.cut_notices_until("PROMPT")) << tmux.screen();
   EXPECT_TRUE(std::regex_match(tmux.row(0), std::regex("KELVARA! Error Code 2 [0-9]+"))) << tmux.screen();
   EXPECT_EQ(tmux.row(1), "PROMPT");
 }

@@ -54,7 +54,7 @@ TEST_F(StartUpFilesTest, AMissingIndexFileRebuildsAllSix) {
   make_table("KELV.MDF", true);
   std::filesystem::remove(folder.file("KELVC.IDX"));
   tmux.start(folder.path().string(), "./kelv35", "echo PROMPT; sleep 30");
-  ASSERT_TRUE(tmux.shows("Index File(s) Missing... Reindexing", 30)) << tmux.screen();
+  ASSERT_TRUE(tmux.cut_notices_until("Index File(s) Missing... Reindexing")) << tmux.screen();
   ASSERT_TRUE(tmux.cut_notices_until(kMainScreen)) << tmux.screen();
   EXPECT_EQ(kelvtool("check KELV.MDF"), 0);
   quit();

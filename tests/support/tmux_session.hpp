@@ -251,11 +251,22 @@ class TmuxSession {
   std::uint64_t sent_ = 0;  // keys sent for the program to read
 };
 
-// A copy of the built program folder in a temporary folder: a complete installation.
+// A copy of the built program folder in a temporary folder: a complete installation. The
+// programs, which nothing writes, are links to the built ones where the file system allows:
+// a sanitized build's programs are a hundred megabytes.
 class ProgramFolder {
  public:
   explicit ProgramFolder(const std::string& built = KELV_PROGRAM_DIR) {
-    std::filesystem::copy(built, dir_.path(), std::filesystem::copy_options::recursive);
+    namespace fs = std::filesystem;
+    for (const fs::directory_entry& entry : fs::directory_iterator(built)) {
+      const fs::path to = dir_.path() / entry.path().filename();
+      std::error_code not_linked;
+      if (entry.is_regular_file() && (entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none)
+        fs::create_hard_link(entry.path(), to, not_linked);
+      else
+        not_linked = std::make_error_code(std::errc::not_supported);
+      if (not_linked) fs::copy(entry.path(), to, fs::copy_options::recursive);
+    }
   }
   const std::filesystem::path& path() const { return dir_.path(); }
   std::string file(const std::string& name) const { return dir_.file(name); }
