@@ -74,6 +74,7 @@ TEST_F(StartUpFilesTest, TheReindexNoticeStandsWhileALargeRebuildRuns) {
     for (int n = 0; n < 10; ++n) table.table().append(many);
   }
   tmux.start(folder.path().string(), "./kelv35", "echo PROMPT; sleep 30");
+  tmux.key_without_waiting("Space");  // the title
   ASSERT_TRUE(tmux.shows("Index File(s) Missing... Reindexing", 30)) << tmux.screen();
   EXPECT_FALSE(has_indexes("KELV")) << "the notice showed only once the rebuild was over";
 }

@@ -99,6 +99,9 @@ class TmuxSession {
     }
     settled_screen();
   }
+  // A key as keys() sends it, but returns at once: for a test that looks at what the
+  // program shows while it works on the key.
+  void key_without_waiting(const std::string& name) { send_when_ready("send-keys -t kelv " + name, 1); }
   // Literal text, all at once (for a read, which takes a burst whole, or a child program
   // that reads a line), as keys() sends a key.
   void text(const std::string& literal) {
