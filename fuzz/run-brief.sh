@@ -17,7 +17,10 @@ fi
 max_len=4096
 [ "$name" != index ] || max_len=65536  # index inputs are files of several 4096-byte pages
 log="$corpus.log"
-if ! "$fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=20 -rss_limit_mb=2048 "$corpus" >"$log" 2>&1; then
+# libFuzzer stops once the whole seconds since its start exceed the limit: one more than
+# the limit.
+limit=$((seconds > 1 ? seconds - 1 : 1))
+if ! "$fuzzer" -max_total_time="$limit" -max_len="$max_len" -timeout=20 -rss_limit_mb=2048 "$corpus" >"$log" 2>&1; then
   tail -n 60 "$log"
   exit 1
 fi

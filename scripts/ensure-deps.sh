@@ -19,7 +19,7 @@ if [ "$purpose" = test ]; then
   have_cmd script || need+=(bsdutils)
   have_cmd sqlite3 || need+=(sqlite3)
   [ -x /usr/bin/python3 ] || need+=(python3)
-  have_cmd run-clang-tidy-16 || need+=(clang-tidy-16)
+  have_cmd clang-tidy-16 || need+=(clang-tidy-16)
   for p in libgtest-dev libgmock-dev python3-dbf python3-dbfread; do
     have_pkg "$p" || need+=("$p")
   done

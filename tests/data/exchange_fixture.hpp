@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "tables/exchanged_record.hpp"
 #include "tables/frequency_layout.hpp"
@@ -28,9 +29,12 @@ class ExchangeTest : public ::testing::Test {
   ExchangeWarnings warnings;
 
   std::string file(const std::string& name) const { return dir.file(name); }
+  // Read in blocks: a character at a time is most of a large export test's time.
   std::string bytes(const std::string& name) const {
     std::ifstream in(file(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
   }
   void write(const std::string& name, const std::string& text) const {
     std::ofstream(file(name), std::ios::binary) << text;

@@ -29,7 +29,7 @@ struct DataFolderTest : ProgramTest {
     tmux.start(data.path().string(), env + " " + launcher, "echo PROMPT; sleep 30");
     ASSERT_TRUE(tmux.press_until_shown("Space", kMainScreen)) << tmux.screen();
     quit();
-    ASSERT_TRUE(tmux.shows("PROMPT")) << tmux.screen();
+    ASSERT_TRUE(ended_in_a_hurry()) << tmux.screen();
   }
 
   TempDir data;

@@ -59,7 +59,7 @@ struct FileMenuTest : ProgramTest {
     tmux.keys("Escape");
     ASSERT_TRUE(tmux.shows(kMainScreen)) << tmux.screen();
     tmux.keys("Right Enter Enter");
-    ASSERT_TRUE(tmux.shows("PROMPT")) << tmux.screen();
+    ASSERT_TRUE(ended_in_a_hurry()) << tmux.screen();
   }
   // A variable of the settings file.
   std::string setting(const std::string& name) {

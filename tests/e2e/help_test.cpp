@@ -50,7 +50,7 @@ TEST_F(HelpE2eTest, OnTheMenuBarTheSearchMenuAndTheRecordScreen) {
   tmux.keys("Escape");
   ASSERT_TRUE(tmux.shows(kMainScreen)) << tmux.screen();
   quit();
-  EXPECT_TRUE(tmux.shows("PROMPT")) << tmux.screen();
+  EXPECT_TRUE(ended_in_a_hurry()) << tmux.screen();
 }
 
 TEST_F(HelpE2eTest, OnTheFileMenuInAConversionPromptAndOnTheCodeMenu) {
@@ -89,7 +89,7 @@ TEST_F(HelpE2eTest, OnTheFileMenuInAConversionPromptAndOnTheCodeMenu) {
   tmux.keys("Escape");
   ASSERT_TRUE(tmux.shows(kMainScreen)) << tmux.screen();
   tmux.keys("Right Right Right Enter Enter");  // from Code Menu to Quit
-  EXPECT_TRUE(tmux.shows("PROMPT")) << tmux.screen();
+  EXPECT_TRUE(ended_in_a_hurry()) << tmux.screen();
 }
 
 // After F1 in the quit menu, Esc there still goes back to the menu bar.
@@ -104,7 +104,7 @@ TEST_F(HelpE2eTest, EscLeavesTheQuitMenuAfterHelp) {
   tmux.keys("Enter");  // the bar stayed on Quit
   ASSERT_TRUE(tmux.shows("   Resume   ")) << tmux.screen();
   tmux.keys("Enter");
-  EXPECT_TRUE(tmux.shows("PROMPT")) << tmux.screen();
+  EXPECT_TRUE(ended_in_a_hurry()) << tmux.screen();
 }
 
 }  // namespace

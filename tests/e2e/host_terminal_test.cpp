@@ -48,7 +48,9 @@ TEST_F(HostTerminalTest, TermWhileTheShellRunsEndsProgramAndShellLeavingTheTermi
   std::ofstream(script) << "#!/bin/sh\necho IN THE DOS SHELL\nexec bash --norc --noprofile -i\n";
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   std::string modes = folder.file("stty.txt");
-  start_to_main_screen("", "COMSPEC=" + shell_quoted(script), "echo STATUS=$?; stty -a >" + modes + "; sleep 30");
+  // The modes are written before STATUS shows, so they are whole once it does.
+  start_to_main_screen("", "COMSPEC=" + shell_quoted(script),
+                       "status=$?; stty -a >" + modes + "; echo STATUS=$status; sleep 30");
   std::string program = program_pid();
   tmux.keys("Left Enter Down Enter");
   ASSERT_TRUE(tmux.shows("IN THE DOS SHELL")) << tmux.screen();
@@ -132,7 +134,8 @@ TEST_F(HostTerminalTest, WithoutColourEveryMenuBarStandsOut) {
     ASSERT_TRUE(session.shows("Resume")) << session.screen();
     bar_stands_out("Quit     ", "Shell    ", "the quit menu");
     session.keys("Enter");
-    EXPECT_TRUE(session.shows("PROMPT")) << session.screen();
+    EXPECT_TRUE(session.cut_notices_until("PROMPT", 0)) << "the program ends (nothing looked at after it)\n"
+                                                        << session.screen();
   }
 }
 

@@ -31,6 +31,11 @@ struct ProgramTest : ::testing::Test {
     ASSERT_TRUE(tmux.press_until_shown("Space", kMainScreen)) << tmux.screen();
   }
   void quit() { tmux.keys("Left Enter Enter"); }
+  // Waits until the program ended and the shell after it says PROMPT, each timed wait on
+  // the way cut short, the pause before the goodbye too. For a test that then looks at the
+  // files, not at the terminal: a key that comes once the program reads no more keys
+  // shows as a blank there.
+  bool ended_in_a_hurry() { return tmux.cut_notices_until("PROMPT", 0); }
   // Types text one key at a time, as a person does.
   void type(const std::string& text) {
     for (char c : text) tmux.keys(c == ' ' ? std::string("Space") : shell_quoted(std::string(1, c)));

@@ -50,7 +50,7 @@ TEST_F(ProgramTest, DosShellRunsComspecAndComesBackToTheMainScreen) {
   std::getline(typed, line);
   EXPECT_EQ(line, "exit") << "the child had the keyboard";
   tmux.keys("Enter Enter");  // the bar is still on Quit
-  EXPECT_TRUE(tmux.shows("PROMPT"));
+  EXPECT_TRUE(ended_in_a_hurry());
 }
 
 TEST_F(ProgramTest, SettingsFileLackingAVariableEndsWithErrorCodeTwo) {
@@ -58,7 +58,7 @@ TEST_F(ProgramTest, SettingsFileLackingAVariableEndsWithErrorCodeTwo) {
   for (int i = 2; i <= 11; ++i) vars.push_back({"VAR" + std::to_string(i), rt::Value::text("X")});
   rt::memvar::save(rt::io::host_file_system(), folder.file("KELV35.CFG"), vars, "");
   tmux.start(folder.path().string(), "./kelv35", "echo PROMPT; sleep 30");
-  ASSERT_TRUE(tmux.shows("PROMPT", 20)) << tmux.screen();
+  ASSERT_TRUE(tmux.cut_notices_until("PROMPT")) << tmux.screen();
   EXPECT_TRUE(std::regex_match(tmux.row(0), std::regex("KELVARA! Error Code 2 [0-9]+"))) << tmux.screen();
   EXPECT_EQ(tmux.row(1), "PROMPT");
 }

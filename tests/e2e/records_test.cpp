@@ -195,7 +195,7 @@ TEST_F(RecordsE2eTest, TheFirstAddFillsThePlaceholderAndIsFound) {
   tmux.keys("Q Escape");
   ASSERT_TRUE(tmux.shows(kMainScreen)) << tmux.screen();
   quit();
-  ASSERT_TRUE(tmux.shows("PROMPT")) << tmux.screen();
+  ASSERT_TRUE(ended_in_a_hurry()) << tmux.screen();
   rt::WorkArea table('A');
   table.open(rt::io::host_file_system(), folder.file("KELV.MDF"), false);
   EXPECT_EQ(table.reccount(), 1u);
@@ -243,7 +243,7 @@ TEST_F(RecordsE2eTest, ViewAllRecordsWithItsMarksAndKeys) {
   tmux.keys("Escape");
   ASSERT_TRUE(tmux.shows(kMainScreen)) << tmux.screen();
   quit();
-  ASSERT_TRUE(tmux.shows("PROMPT")) << tmux.screen();
+  ASSERT_TRUE(ended_in_a_hurry()) << tmux.screen();
   rt::WorkArea table('A');
   table.open(rt::io::host_file_system(), folder.file("KELV.MDF"));
   ASSERT_EQ(table.reccount(), 4u);
@@ -333,7 +333,7 @@ TEST_F(RecordsE2eTest, MergesEachFormatAndRemovesThePlaceholder) {
   tmux.keys("Escape Escape");
   ASSERT_TRUE(tmux.shows(kMainScreen)) << tmux.screen();
   quit();
-  ASSERT_TRUE(tmux.shows("PROMPT")) << tmux.screen();
+  ASSERT_TRUE(ended_in_a_hurry()) << tmux.screen();
   rt::WorkArea table('A');
   table.open(rt::io::host_file_system(), folder.file("KELV.MDF"));
   ASSERT_EQ(table.reccount(), 3u) << "the placeholder is gone";

@@ -41,7 +41,7 @@ TEST_F(StartUpFilesTest, EmptyFolderCreatesKelvMdfWithItsIndexesAndOnePlaceholde
   EXPECT_TRUE(has_indexes("KELV"));
   EXPECT_EQ(kelvtool("check KELV.MDF"), 0);
   quit();
-  ASSERT_TRUE(tmux.shows("PROMPT"));
+  ASSERT_TRUE(ended_in_a_hurry());
 
   rt::WorkArea table('A');
   table.open(rt::io::host_file_system(), folder.file("KELV.MDF"), false);
@@ -54,7 +54,7 @@ TEST_F(StartUpFilesTest, AMissingIndexFileRebuildsAllSix) {
   make_table("KELV.MDF", true);
   std::filesystem::remove(folder.file("KELVC.IDX"));
   tmux.start(folder.path().string(), "./kelv35", "echo PROMPT; sleep 30");
-  ASSERT_TRUE(tmux.shows("Index File(s) Missing... Reindexing", 30)) << tmux.screen();
+  ASSERT_TRUE(tmux.cut_notices_until("Index File(s) Missing... Reindexing")) << tmux.screen();
   ASSERT_TRUE(tmux.cut_notices_until(kMainScreen)) << tmux.screen();
   EXPECT_EQ(kelvtool("check KELV.MDF"), 0);
   quit();
@@ -74,6 +74,7 @@ TEST_F(StartUpFilesTest, TheReindexNoticeStandsWhileALargeRebuildRuns) {
     for (int n = 0; n < 10; ++n) table.table().append(many);
   }
   tmux.start(folder.path().string(), "./kelv35", "echo PROMPT; sleep 30");
+  tmux.key_without_waiting("Space");  // the title
   ASSERT_TRUE(tmux.shows("Index File(s) Missing... Reindexing", 30)) << tmux.screen();
   EXPECT_FALSE(has_indexes("KELV")) << "the notice showed only once the rebuild was over";
 }

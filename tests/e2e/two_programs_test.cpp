@@ -34,15 +34,12 @@ TEST_F(TwoProgramsTest, ASecondProgramAndTheReplacingCommandsAreRefusedWhileTheF
 
   TmuxSession second;
   second.start(folder.path().string(), drives() + " ./kelv35", "echo PROMPT; sleep 30");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  second.keys("Space");
-  ASSERT_TRUE(second.shows("KELV.MDF Is In Use By Another Program", 30)) << second.screen();
+  ASSERT_TRUE(second.cut_notices_until("KELV.MDF Is In Use By Another Program")) << second.screen();
   // Then the pick list of the tables; left without a choice, the program ends.
-  ASSERT_TRUE(second.shows("Choose A File, Or ESC To Abort", 10)) << second.screen();
-  for (int i = 0; i < 100 && second.screen().find("Is In Use") != std::string::npos; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(second.cut_notices()) << second.screen();
+  ASSERT_TRUE(second.shows("Choose A File, Or ESC To Abort")) << second.screen();
   second.keys("Escape");
-  ASSERT_TRUE(second.shows("PROMPT", 30)) << second.screen();
+  ASSERT_TRUE(second.cut_notices_until("PROMPT", 0)) << second.screen();
   EXPECT_EQ(second.screen().find("Error Code"), std::string::npos) << second.screen();
   EXPECT_EQ(bytes("KELV.MDF"), table);
 
@@ -50,7 +47,7 @@ TEST_F(TwoProgramsTest, ASecondProgramAndTheReplacingCommandsAreRefusedWhileTheF
   tmux.keys("Left");
   EXPECT_TRUE(tmux.shows("Quit", 10)) << tmux.screen();
   tmux.keys("Enter Enter");
-  ASSERT_TRUE(tmux.shows("PROMPT", 30)) << tmux.screen();
+  ASSERT_TRUE(ended_in_a_hurry()) << tmux.screen();
   EXPECT_EQ(kelvtool("pack KELV.MDF"), 0);
 }
 

@@ -173,6 +173,31 @@ TEST_F(PrinterPortTest, ACommandThatEndedRefusesTheRestAndAFreshOneIsStarted) {
   EXPECT_TRUE(port.ready()) << "a new spooler is started for what is left";
 }
 
+// A spooler that ends part-way leaves what it did not read in its pipe: that goes to the
+// next one, before the rest, and nothing is lost or doubled however fast the job came.
+TEST_F(PrinterPortTest, WhatAnEndedCommandLeftInItsPipeGoesToTheNextOne) {
+  const std::string out = dir.file("paper.txt"), first = dir.file("first");
+  std::ofstream(dir.file("spooler.sh")) << "if [ -e \"$2\" ]; then rm \"$2\"; exec dd bs=1 count=5 status=none >>\"$1\"\n"
+                                          "else exec cat >>\"$1\"; fi\n";
+  std::ofstream(first) << "";
+  PrinterPort port(PrinterSetting::parse("|sh " + dir.file("spooler.sh") + " " + out + " " + first));
+  std::string job = "0123456789";
+  ASSERT_EQ(port.write(job), job.size());
+  // The first spooler takes five bytes and ends; until then the pipe takes more.
+  ASSERT_TRUE(eventually([&] {
+    if (port.write("x") == 0) return true;
+    job += "x";
+    return false;
+  }));
+  EXPECT_EQ(read_file(out), "01234");
+  ASSERT_EQ(port.write("x"), 1u) << "the refused byte again, to a fresh spooler";
+  job += "x";
+  ASSERT_EQ(port.write("END"), 3u);
+  job += "END";
+  port.close();
+  EXPECT_TRUE(eventually([&] { return read_file(out) == job; })) << read_file(out);
+}
+
 // Takes everything, and records each job's end.
 struct Paper final : OutputDevice {
   std::string bytes;

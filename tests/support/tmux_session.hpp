@@ -99,6 +99,9 @@ class TmuxSession {
     }
     settled_screen();
   }
+  // A key as keys() sends it, but returns at once: for a test that looks at what the
+  // program shows while it works on the key.
+  void key_without_waiting(const std::string& name) { send_when_ready("send-keys -t kelv " + name, 1); }
   // Literal text, all at once (for a read, which takes a burst whole, or a child program
   // that reads a line), as keys() sends a key.
   void text(const std::string& literal) {
@@ -147,22 +150,19 @@ class TmuxSession {
   // so that the key cannot come once it is over and land in the wait after it. False when
   // the program waits without a time limit and text is not shown.
   bool cut_notices_until(const std::string& text, double margin = 0.5) {
-    for (;;) {
-      const KeyWaitFeed::State state = await_program();
-      // What the program drew, or for a picture what the terminal shows of it.
-      const bool drawn = state.rows.empty() ? screen().find(text) != std::string::npos
-                                            : std::any_of(state.rows.begin(), state.rows.end(), [&](const std::string& row) {
-                                                return row.find(text) != std::string::npos;
-                                              });
-      if (!state.ready || drawn) return shows(text);
-      if (state.limit_ms == 0) return false;
-      const auto left = state.at + std::chrono::milliseconds(state.limit_ms) - clock::now();
-      if (left >= std::chrono::milliseconds(long(margin * 1000))) {
-        keys("Space");
-      } else {
-        feed_->wait([&](const KeyWaitFeed::State& s) { return s.records != state.records; }, deadline(kPatience));
-      }
-    }
+    // What the program drew, or for a picture what the terminal shows of it.
+    auto drawn = [&](const KeyWaitFeed::State& state) {
+      return state.rows.empty() ? screen().find(text) != std::string::npos
+                                : std::any_of(state.rows.begin(), state.rows.end(),
+                                              [&](const std::string& row) { return row.find(text) != std::string::npos; });
+    };
+    const KeyWaitFeed::State state = cut_notices_while([&](const KeyWaitFeed::State& s) { return !drawn(s); }, margin);
+    return (!state.ready || drawn(state)) && shows(text);
+  }
+  // Cuts each notice short as cut_notices_until does, until the program waits without a
+  // time limit; false when it stopped waiting for keys first.
+  bool cut_notices(double margin = 0.5) {
+    return cut_notices_while([](const KeyWaitFeed::State&) { return true; }, margin).ready;
   }
   // Looks at the screen until it shows text, up to seconds: again at each report of the
   // program and at least every 25 ms.
@@ -186,6 +186,22 @@ class TmuxSession {
     return clock::now() + std::chrono::milliseconds(long(seconds * 1000));
   }
 
+  // Cuts the program's timed waits short with Space while go_on(state) holds: a wait gets
+  // the key while `margin` seconds of it are left at least. The state once go_on failed,
+  // the program waits without a time limit or it stopped waiting for keys.
+  template <typename GoOn>
+  KeyWaitFeed::State cut_notices_while(GoOn go_on, double margin) {
+    for (;;) {
+      const KeyWaitFeed::State state = await_program();
+      if (!state.ready || state.limit_ms == 0 || !go_on(state)) return state;
+      const auto left = state.at + std::chrono::milliseconds(state.limit_ms) - clock::now();
+      if (left >= std::chrono::milliseconds(long(margin * 1000))) {
+        keys("Space");
+      } else {
+        feed_->wait([&](const KeyWaitFeed::State& s) { return s.records != state.records; }, deadline(kPatience));
+      }
+    }
+  }
   // The program's state once it waits for a key having read every key sent, and the
   // screen once the terminal shows what the program drew then (settled_screen).
   std::pair<KeyWaitFeed::State, std::string> settle() {
@@ -238,11 +254,22 @@ class TmuxSession {
   std::uint64_t sent_ = 0;  // keys sent for the program to read
 };
 
-// A copy of the built program folder in a temporary folder: a complete installation.
+// A copy of the built program folder in a temporary folder: a complete installation. The
+// programs, which nothing writes, are links to the built ones where the file system allows:
+// a sanitized build's programs are a hundred megabytes.
 class ProgramFolder {
  public:
   explicit ProgramFolder(const std::string& built = KELV_PROGRAM_DIR) {
-    std::filesystem::copy(built, dir_.path(), std::filesystem::copy_options::recursive);
+    namespace fs = std::filesystem;
+    for (const fs::directory_entry& entry : fs::directory_iterator(built)) {
+      const fs::path to = dir_.path() / entry.path().filename();
+      std::error_code not_linked;
+      if (entry.is_regular_file() && (entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none)
+        fs::create_hard_link(entry.path(), to, not_linked);
+      else
+        not_linked = std::make_error_code(std::errc::not_supported);
+      if (not_linked) fs::copy(entry.path(), to, fs::copy_options::recursive);
+    }
   }
   const std::filesystem::path& path() const { return dir_.path(); }
   std::string file(const std::string& name) const { return dir_.file(name); }

@@ -6,11 +6,14 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 extern char** environ;
 
@@ -61,12 +64,18 @@ bool PrinterPort::ready() {
 }
 
 bool PrinterPort::open() {
+  bool opened = false;
   switch (setting_.kind) {
     case PrinterSetting::Kind::None: return false;
-    case PrinterSetting::Kind::Device: return open_device();
-    case PrinterSetting::Kind::Command: return start_command();
+    case PrinterSetting::Kind::Device: opened = open_device(); break;
+    case PrinterSetting::Kind::Command: opened = start_command(); break;
   }
-  return false;
+  struct stat st {};
+  if (opened && ::fstat(fd_, &st) == 0 && S_ISFIFO(st.st_mode)) {
+    const int size = ::fcntl(fd_, F_GETPIPE_SZ);
+    pipe_size_ = size > 0 ? std::size_t(size) : 65536;
+  }
+  return opened;
 }
 
 bool PrinterPort::open_device() {
@@ -117,9 +126,27 @@ bool PrinterPort::start_command() {
 }
 
 std::size_t PrinterPort::write(std::string_view bytes) {
-  if (fd_ < 0 && !open()) return 0;
-  std::size_t taken = 0;
   PipeSignalHeld held;
+  while (!unread_.empty()) {
+    if (fd_ < 0 && !open()) return 0;
+    const std::string earlier = std::exchange(unread_, {});
+    bool broken_pipe = false;
+    const std::size_t taken = send(earlier, broken_pipe);
+    if (broken_pipe) held.raised();
+    if (taken < earlier.size()) {
+      unread_ += earlier.substr(taken);
+      return 0;
+    }
+  }
+  if (fd_ < 0 && !open()) return 0;
+  bool broken_pipe = false;
+  const std::size_t taken = send(bytes, broken_pipe);
+  if (broken_pipe) held.raised();
+  return taken;
+}
+
+std::size_t PrinterPort::send(std::string_view bytes, bool& broken_pipe) {
+  std::size_t taken = 0;
   while (taken < bytes.size()) {
     const ssize_t n = ::write(fd_, bytes.data() + taken, bytes.size() - taken);
     if (n > 0) {
@@ -127,22 +154,34 @@ std::size_t PrinterPort::write(std::string_view bytes) {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else {
-      if (n < 0 && errno == EPIPE) held.raised();
-      drop_connection();
+      broken_pipe = n < 0 && errno == EPIPE;
       break;
     }
+  }
+  if (pipe_size_ > 0) {
+    sent_.append(bytes.substr(0, taken));
+    if (sent_.size() > 2 * pipe_size_) sent_.erase(0, sent_.size() - pipe_size_);
+  }
+  if (taken < bytes.size()) {
+    int left = 0;
+    if (pipe_size_ > 0 && ::ioctl(fd_, FIONREAD, &left) == 0 && left > 0)
+      unread_ = sent_.substr(sent_.size() - std::min(sent_.size(), std::size_t(left)));
+    drop_connection();
   }
   return taken;
 }
 
 void PrinterPort::close() {
   drop_connection();
+  unread_.clear();
   reap_ended();
 }
 
 void PrinterPort::drop_connection() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  pipe_size_ = 0;
+  sent_.clear();
   if (command_ > 0) ended_.push_back(command_);
   command_ = -1;
 }
