@@ -253,6 +253,49 @@ void ExportSource::for_each_tags(
   });
 }
 
+NewRecords::NewRecords(const NewFrequencyTable& table)
+    : fields_(table.fields_), blank_(table.blank_),
+      warnings_([this](const std::string& w) { told_.push_back({size(), w}); }) {}
+
+void NewRecords::clear() {
+  bytes_.clear();
+  comments_.clear();
+  told_.clear();
+}
+
+void NewRecords::add(const ExchangedRecord& r, std::string_view where) {
+  add_named(r, [&] { return std::string(where); });
+}
+
+void NewRecords::add(const ExchangedRecord& r, int line) {
+  add_named(r, [&] { return "line " + std::to_string(line); });
+}
+
+void NewRecords::add_named(const ExchangedRecord& r, const std::function<std::string()>& where) {
+  bytes_.append(blank_);
+  char* record = bytes_.data() + bytes_.size() - blank_.size();
+  const std::size_t number = size() - 1;
+  auto store = [&](std::size_t i, const std::string& text) {
+    const rt::Field& f = fields_[i];
+    if (text.size() > f.width)
+      told_.push_back({number, where() + ": " + f.name + " cut to " + std::to_string(f.width) +
+                                   " characters: " + utf8_of_cp437(text)});
+    rt::store_field_text(f, text, record);
+  };
+  for (std::size_t i = 0; i < kSlotCount; ++i) store(i, r.*kSlots[i].member);
+  const std::string whole = note_text(r.note);
+  const std::size_t room = fields_[kDoorComm].width;
+  if (whole.size() <= room) {
+    store(kDoorComm, whole);
+  } else {
+    // The comment file is named when the table takes the record: names go in order.
+    const std::string settings = settings_text(r.note.settings);
+    const bool apart = settings.size() <= room;
+    if (apart) store(kDoorComm, settings);
+    comments_.push_back({number, apart ? note_text({{}, r.note.text}) : whole});
+  }
+}
+
 NewFrequencyTable::NewFrequencyTable(rt::io::FileSystem& fs, const std::string& path, rt::WorkArea& area,
                                      ExchangeWarnings& warnings, std::vector<std::string>& comment_files)
     : fs_(fs), folder_(folder_of(path)), area_(area), warnings_(warnings), fields_(exchange_fields(area)),
@@ -260,6 +303,7 @@ NewFrequencyTable::NewFrequencyTable(rt::io::FileSystem& fs, const std::string& 
   const std::size_t slash = path.find_last_of('/');
   name_prefix_ = rt::dos_upper(std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 2));
   rt::store_field_text(fields_[kVersion], kCurrentVersion, blank_.data());
+  batch_ = std::make_unique<NewRecords>(*this);
 }
 
 void NewFrequencyTable::build(rt::io::FileSystem& fs, const std::string& path, bool replace,
@@ -311,41 +355,45 @@ std::string NewFrequencyTable::new_comment_file(const std::string& text) {
 }
 
 void NewFrequencyTable::add(const ExchangedRecord& r, std::string_view where) {
-  add_named(r, [&] { return std::string(where); });
+  batch_->add(r, where);
+  settle(*batch_);
+  if (batch_->bytes_.size() >= 256 * 1024) flush();
 }
 
 void NewFrequencyTable::add(const ExchangedRecord& r, int line) {
-  add_named(r, [&] { return "line " + std::to_string(line); });
+  batch_->add(r, line);
+  settle(*batch_);
+  if (batch_->bytes_.size() >= 256 * 1024) flush();
 }
 
-void NewFrequencyTable::add_named(const ExchangedRecord& r, const std::function<std::string()>& where) {
-  batch_.append(blank_);
-  char* record = batch_.data() + batch_.size() - blank_.size();
-  auto store = [&](std::size_t i, const std::string& text) {
-    const rt::Field& f = fields_[i];
-    if (text.size() > f.width)
-      warnings_.add(where() + ": " + f.name + " cut to " + std::to_string(f.width) +
-                    " characters: " + utf8_of_cp437(text));
-    rt::store_field_text(f, text, record);
+void NewFrequencyTable::settle(NewRecords& records) {
+  std::size_t told = 0;
+  auto tell_up_to = [&](std::size_t record) {
+    for (; told < records.told_.size() && records.told_[told].records_before <= record; ++told)
+      warnings_.add(std::move(records.told_[told].text));
   };
-  for (std::size_t i = 0; i < kSlotCount; ++i) store(i, r.*kSlots[i].member);
-  const std::string whole = note_text(r.note);
-  const std::size_t room = fields_[kDoorComm].width;
-  if (whole.size() <= room) {
-    store(kDoorComm, whole);
-  } else {
-    const std::string settings = settings_text(r.note.settings);
-    const bool apart = settings.size() <= room;
-    if (apart) store(kDoorComm, settings);
-    const std::string name = new_comment_file(apart ? note_text({{}, r.note.text}) : whole);
-    store(kComments, name);
+  const rt::Field& comments = fields_[kComments];
+  for (const NewRecords::Comment& c : records.comments_) {
+    tell_up_to(c.record);
+    rt::store_field_text(comments, new_comment_file(c.text), records.bytes_.data() + c.record * blank_.size());
   }
-  if (batch_.size() >= 256 * 1024) flush();
+  tell_up_to(SIZE_MAX);
+  records.comments_.clear();
+  records.told_.clear();
 }
+
+void NewFrequencyTable::add(NewRecords& records) {
+  flush();
+  settle(records);
+  if (!records.bytes_.empty()) area_.append_records(records.bytes_);
+  records.clear();
+}
+
+void NewFrequencyTable::start_writeback() { area_.table().start_writeback(); }
 
 void NewFrequencyTable::flush() {
-  if (!batch_.empty()) area_.append_records(batch_);
-  batch_.clear();
+  if (!batch_->bytes_.empty()) area_.append_records(batch_->bytes_);
+  batch_->clear();
 }
 
 }  // namespace kelv::data

@@ -207,7 +207,8 @@ void sdrpp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string&
 }
 
 void sdrpp_import(rt::io::FileSystem& fs, const std::string& file, const std::string& table, bool replace,
-                  ExchangeWarnings& warnings) {
+                  ExchangeWarnings& warnings, std::size_t threads) {
+  (void)threads;
   if (!is_standard_stream(file)) require_exchange_file(fs, file);
   // A stream buffer of our size: the parser takes a byte at a time, and getc on a FILE
   // costs a lock each.

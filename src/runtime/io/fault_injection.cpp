@@ -40,6 +40,10 @@ class FaultyFile final : public File {
     owner_.check_alive();
     real_->sync();
   }
+  void start_writeback() override {
+    owner_.check_alive();
+    real_->start_writeback();
+  }
   FileState state() override {
     owner_.check_alive();
     return real_->state();

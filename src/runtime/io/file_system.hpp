@@ -46,6 +46,9 @@ class File {
   virtual void truncate(std::uint64_t size) = 0;
   // Makes what was written durable before, say, a rename over the old file.
   virtual void sync() = 0;
+  // Begins writing to the disk what was written so far, without waiting for it, so that
+  // a later sync() has less to wait for. Only a hint: it makes nothing durable.
+  virtual void start_writeback() {}
   // The file's version now (file_state.hpp); unknown where the file system cannot tell.
   virtual FileState state() { return {}; }
   // Takes a lock on this open file that lasts until it is closed and that the kernel drops

@@ -96,6 +96,9 @@ class HostFile final : public File {
     if (::fdatasync(fd_) != 0 && errno != EINVAL) fail(ErrorKind::Misc, "WRITE", path_, errno);
   }
 
+  // A failure here changes nothing: sync() will meet it and say so.
+  void start_writeback() override { (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
   // An open file description's lock: it goes with this descriptor alone (closing another
   // one of the same file keeps it) and the kernel drops it with the process.
   bool try_lock() override {

@@ -1,6 +1,7 @@
 #include "runtime/table/rounds_in_order.hpp"
 
 #include <algorithm>
+#include <exception>
 #include <future>
 #include <vector>
 
@@ -15,37 +16,49 @@ std::vector<RecordRange> round_ranges(RecNo first, RecNo n, std::size_t parts) {
 
 }  // namespace
 
+void rounds_in_order(std::uint64_t rounds, const std::function<void(std::size_t slot, std::uint64_t round)>& work,
+                     const std::function<bool(std::size_t slot, std::uint64_t round)>& hand_on) {
+  if (rounds == 0) return;
+  work(0, 0);
+  for (std::uint64_t round = 0; round < rounds; ++round) {
+    const std::size_t slot = round % 2;
+    std::future<void> next;
+    if (round + 1 < rounds) next = std::async(std::launch::async, [&, slot, round] { work(slot ^ 1, round + 1); });
+    bool more = false;
+    try {
+      more = hand_on(slot, round);
+    } catch (...) {
+      if (next.valid()) next.wait();
+      throw;
+    }
+    if (!more) {
+      if (next.valid()) next.wait();
+      return;
+    }
+    if (next.valid()) next.get();
+  }
+}
+
 void pass_in_rounds(const StoredRecords& records, std::size_t parts, RecNo per_range,
                     const std::function<void(std::size_t place, const RecordChunk& chunk)>& visit,
                     const std::function<void(std::size_t place, const RecordRange& range)>& hand_on) {
   const RecNo count = records.count();
   const RecNo per_round = static_cast<RecNo>(std::min<std::uint64_t>(std::uint64_t{parts} * per_range, count));
-  auto visit_round = [&](std::size_t slot, const std::vector<RecordRange>& ranges) {
-    parallel_pass(records, ranges, [&](std::size_t part, const RecordChunk& chunk) {
-      visit(slot * parts + part, chunk);
-    });
-  };
-  RecNo done = 0;
-  std::vector<RecordRange> rounds[2];
-  if (count > 0) rounds[0] = round_ranges(1, per_round, parts);
-  if (!rounds[0].empty()) visit_round(0, rounds[0]);
-  for (std::size_t slot = 0; done < count; slot ^= 1) {
-    const RecNo n = std::min<RecNo>(per_round, count - done);
-    const RecNo next_n = std::min<RecNo>(per_round, count - done - n);
-    std::future<void> next;
-    if (next_n > 0) {
-      rounds[slot ^ 1] = round_ranges(done + n + 1, next_n, parts);
-      next = std::async(std::launch::async, [&, slot] { visit_round(slot ^ 1, rounds[slot ^ 1]); });
-    }
-    try {
-      for (std::size_t p = 0; p < rounds[slot].size(); ++p) hand_on(slot * parts + p, rounds[slot][p]);
-    } catch (...) {
-      if (next.valid()) next.wait();
-      throw;
-    }
-    if (next.valid()) next.get();
-    done += n;
-  }
+  if (count == 0) return;
+  std::vector<RecordRange> ranges[2];
+  rounds_in_order(
+      (std::uint64_t{count} + per_round - 1) / per_round,
+      [&](std::size_t slot, std::uint64_t round) {
+        const RecNo done = static_cast<RecNo>(round * per_round);
+        ranges[slot] = round_ranges(done + 1, std::min<RecNo>(per_round, count - done), parts);
+        parallel_pass(records, ranges[slot], [&](std::size_t part, const RecordChunk& chunk) {
+          visit(slot * parts + part, chunk);
+        });
+      },
+      [&](std::size_t slot, std::uint64_t) {
+        for (std::size_t p = 0; p < ranges[slot].size(); ++p) hand_on(slot * parts + p, ranges[slot][p]);
+        return true;
+      });
 }
 
 }  // namespace kelv::rt
