@@ -18,7 +18,7 @@ constexpr std::uint64_t kProgressEvery = 65536;
 constexpr std::size_t kBatchBytes = 256 * 1024;
 // An import reads its text in ranges of this size, each parsed on a core of its own;
 // a range's last line may run past it.
-constexpr std::uint64_t kTextPerRange = 256 * 1024;
+constexpr std::uint64_t kTextPerRange = 128 * 1024;
 constexpr std::size_t kReadPerRange = kTextPerRange + 16 * 1024;
 constexpr RecNo kRecordsPerRange = 8192;  // a range's text, some 1 MB, stays small
 
