@@ -45,6 +45,8 @@ class DelimitedReader {
   void skip_line_end();
   // Passes over the bytes before the next line end; false when the file ends first.
   bool to_line_end();
+  // Where in the file the next byte to read stands.
+  std::uint64_t next_at() const { return offset_ - size_ + at_; }
 
  private:
   static constexpr int kEnd = -1;

@@ -196,6 +196,8 @@ std::uint64_t append_from_delimited(WorkArea& area, const std::vector<std::size_
         out.ended = true;
         return;
       }
+      // A line longer than the range: the one after it is a later range's.
+      if (in.next_at() + 1 >= end) return;
       in.skip_line_end();
     }
     std::vector<std::string> values;
