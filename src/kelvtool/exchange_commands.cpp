@@ -34,7 +34,9 @@ class StderrWarnings {
   ~StderrWarnings() { flush(); }
   data::ExchangeWarnings sink() {
     return data::ExchangeWarnings([this](const std::string& w) {
-      text_ += "kelvtool: " + w + "\n";
+      text_ += "kelvtool: ";
+      text_ += w;
+      text_ += '\n';
       if (text_.size() >= 1 << 16) flush();
     });
   }

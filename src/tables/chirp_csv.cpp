@@ -57,6 +57,9 @@ bool all_plain(std::string_view text) {
   return true;
 }
 
+// Setting columns a reader keeps what they gave for, at most.
+constexpr std::size_t kMostMade = 4096;
+
 // POSITION has three digits: the numbers it can give.
 constexpr std::size_t kPositions = 1000;
 
@@ -338,12 +341,12 @@ void chirp_import(rt::io::FileSystem& fs, const std::string& csv, const std::str
     }
     if (width == 0) bad_line(in, in.line_number(), "no header line");
     import_rows(in, out, threads, [&]() -> RowReader {
-      // What a core reads with, of its own. Rows repeat their values: each column's last
-      // one read is kept with what it gave.
+      // What a core reads with, of its own.
       struct Reading {
         std::vector<std::string> fields;
         ChirpBaseColumns bases;
-        std::array<std::pair<std::string, std::string>, std::size(kChirpSettingColumns)> last_read;
+        std::string key;
+        std::unordered_map<std::string, std::pair<std::string, ChannelSettings>> made;
       };
       auto reading = std::make_shared<Reading>();
       return [&, reading](ExchangeReader& rows, std::string& row_line, NewRecords& made) {
@@ -370,29 +373,38 @@ void chirp_import(rt::io::FileSystem& fs, const std::string& csv, const std::str
         if (const std::optional<std::size_t> n = position_number(raw(at_location))) r.position = std::to_string(*n);
         read_comment(text(at_comment), r);
 
-        ChirpBaseColumns& bases = reading->bases;
-        ChannelSettings columns = bases.of("", *hz);
-        for (std::size_t k = 0; k < at_setting.size(); ++k) {
-          const ChirpColumn& col = kChirpSettingColumns[k];
-          const std::string_view given = raw(at_setting[k]);
-          auto& [text_read, value] = reading->last_read[k];
-          if (text_read != given || value.empty()) {
+        // Rows mostly repeat their columns: what they gave is kept by the columns' texts,
+        // the band and the TONES the comment gave.
+        std::string& key = reading->key;
+        key.clear();
+        for (const std::size_t at : at_setting) key.append(raw(at)).push_back('\x1f');
+        key.append(band_mode(*hz)).push_back('\x1f');
+        key.append(r.tones);
+        auto made_before = reading->made.find(key);
+        if (made_before == reading->made.end()) {
+          ChirpBaseColumns& bases = reading->bases;
+          ChannelSettings columns = bases.of("", *hz);
+          for (std::size_t k = 0; k < at_setting.size(); ++k) {
+            const ChirpColumn& col = kChirpSettingColumns[k];
+            const std::string_view given = raw(at_setting[k]);
             const std::optional<std::string> read = chirp_value(col, given, *hz);
             if (!read) bad(std::string(col.name) + " \"" + std::string(given) + "\" is no value the CSV takes");
-            text_read = given;
-            // "=" marks the column's default, so an empty value is read again.
-            value = read->empty() && col.member != &ChannelSettings::tone_mode &&
-                            col.member != &ChannelSettings::duplex && col.member != &ChannelSettings::skip
-                        ? "" : "=" + *read;
+            // An empty value is the column's default, but for these.
+            if (!read->empty() || col.member == &ChannelSettings::tone_mode || col.member == &ChannelSettings::duplex ||
+                col.member == &ChannelSettings::skip)
+              columns.*col.member = *read;
           }
-          if (!value.empty()) columns.*col.member = std::string_view(value).substr(1);
+          // One tone column alone stands for both, as the CSV's reader takes it.
+          if (only_rtone) columns.ctone = columns.rtone;
+          if (only_ctone) columns.rtone = columns.ctone;
+          std::string tones = tones_of_chirp(columns);
+          if (tones.empty() && parse_tones(r.tones).kind == ToneSetting::Kind::Other) tones = r.tones;
+          if (reading->made.size() >= kMostMade) reading->made.clear();
+          ChannelSettings kept = chirp_settings_kept(columns, bases.of(tones, *hz));
+          made_before = reading->made.emplace(key, std::pair(std::move(tones), std::move(kept))).first;
         }
-        // One tone column alone stands for both, as the CSV's reader takes it.
-        if (only_rtone) columns.ctone = columns.rtone;
-        if (only_ctone) columns.rtone = columns.ctone;
-        const std::string tones = tones_of_chirp(columns);
-        if (!tones.empty() || parse_tones(r.tones).kind != ToneSetting::Kind::Other) r.tones = tones;
-        r.note.settings = chirp_settings_kept(columns, bases.of(r.tones, *hz));
+        r.tones = made_before->second.first;
+        r.note.settings = made_before->second.second;
         made.add(r, line_number);
       };
     });

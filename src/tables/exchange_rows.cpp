@@ -79,57 +79,48 @@ void import_rows(ExchangeReader& head, NewFrequencyTable& out, std::size_t threa
     p.records = std::make_unique<NewRecords>(out);
     p.row = make_row();
   }
-  // Line feeds from the first row to the byte before the range being counted.
-  std::uint64_t feeds_before = 0;
-  const int first_line = head.line_number() + 1;
-  std::vector<std::uint64_t> feeds(parts);
-  auto in_round = [&](std::uint64_t round) { return std::size_t(std::min<std::uint64_t>(parts, ranges - round * parts)); };
-
-  rt::rounds_in_order(
-      (ranges + parts - 1) / parts,
-      [&](std::size_t slot, std::uint64_t round) {
-        const std::uint64_t first = round * parts;
-        const std::size_t n = in_round(round);
-        if (file && ranges > 1)
-          rt::run_parts(n, [&](std::size_t p) {
-            const std::uint64_t k = first + p;
-            feeds[p] = line_feeds(*file, k == 0 ? body : range_begin(k) - 1, range_end(k) - 1);
-          });
-        std::vector<int> start_lines(n);
-        for (std::size_t p = 0; p < n; ++p) {
-          // The line after the first line feed from the byte before the range on.
-          start_lines[p] = first_line + int(feeds_before) + 1;
-          feeds_before += feeds[p];
-        }
-        rt::run_parts(n, [&](std::size_t p) {
-          const std::uint64_t k = first + p;
-          Place& place = places[slot * parts + p];
-          if (k == 0) return read_rows(place, head, range_end(0));
-          ExchangeReader in(*file, head.path(), range_begin(k) - 1, start_lines[p], kReadPerRange);
-          if (in.skip_past_line_feed()) return read_rows(place, in, range_end(k));
-          place.records->clear();
-          place.failed = nullptr;
-          place.start_at = place.next_at = size;
-          place.ended = true;
-        });
+  // Where each range's lines start: the line after the first line feed from the byte
+  // before the range on, counted over the ranges before it.
+  std::vector<int> start_lines(static_cast<std::size_t>(ranges), 0);
+  if (file && ranges > 1) {
+    std::vector<std::uint64_t> feeds(static_cast<std::size_t>(ranges));
+    rt::run_parts(parts, [&](std::size_t part) {
+      for (std::uint64_t k = part; k < ranges; k += parts)
+        feeds[k] = line_feeds(*file, k == 0 ? body : range_begin(k) - 1, range_end(k) - 1);
+    });
+    std::uint64_t before = 0;
+    for (std::uint64_t k = 0; k < ranges; ++k) {
+      start_lines[k] = head.line_number() + 1 + int(before) + 1;
+      before += feeds[k];
+    }
+  }
+  std::uint64_t expected_at = 0;
+  int expected_line = 0;
+  rt::items_in_order(
+      ranges, parts, places.size(),
+      [&](std::size_t at, std::uint64_t k) {
+        Place& place = places[at];
+        if (k == 0) return read_rows(place, head, range_end(0));
+        ExchangeReader in(*file, head.path(), range_begin(k) - 1, start_lines[k], kReadPerRange);
+        if (in.skip_past_line_feed()) return read_rows(place, in, range_end(k));
+        place.records->clear();
+        place.failed = nullptr;
+        place.start_at = place.next_at = size;
+        place.ended = true;
       },
-      [&, expected_at = std::uint64_t(0), expected_line = 0](std::size_t slot, std::uint64_t round) mutable {
-        const std::uint64_t first = round * parts;
-        for (std::size_t p = 0; p < in_round(round); ++p) {
-          const std::uint64_t k = first + p;
-          Place& place = places[slot * parts + p];
-          if (k > 0 && (place.start_at != expected_at || (place.start_at < size && place.start_line != expected_line))) {
-            // The range began inside the row before's quoted field: read from its end.
-            ExchangeReader in(*file, head.path(), expected_at, expected_line, kReadPerRange);
-            read_rows(place, in, range_end(k));
-          }
-          out.add(*place.records);
-          if (place.failed) std::rethrow_exception(place.failed);
-          if (place.ended) return false;
-          expected_at = place.next_at;
-          expected_line = place.next_line;
+      [&](std::size_t at, std::uint64_t k) {
+        Place& place = places[at];
+        if (k > 0 && (place.start_at != expected_at || (place.start_at < size && place.start_line != expected_line))) {
+          // The range began inside the row before's quoted field: read from its end.
+          ExchangeReader in(*file, head.path(), expected_at, expected_line, kReadPerRange);
+          read_rows(place, in, range_end(k));
         }
-        out.start_writeback();
+        out.add(*place.records);
+        if (place.failed) std::rethrow_exception(place.failed);
+        if (place.ended) return false;
+        expected_at = place.next_at;
+        expected_line = place.next_line;
+        if ((k + 1) % parts == 0) out.start_writeback();
         return true;
       });
 }

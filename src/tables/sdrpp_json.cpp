@@ -221,39 +221,33 @@ bool import_bookmarks_at_once(rt::io::FileSystem& fs, const std::string& path, N
   };
   std::vector<Place> places(rt::round_places(parts));
   for (Place& p : places) p.records = std::make_unique<NewRecords>(table);
-  auto in_round = [&](std::uint64_t round) { return std::size_t(std::min<std::uint64_t>(parts, pieces - round * parts)); };
-  rt::rounds_in_order(
-      (pieces + parts - 1) / parts,
-      [&](std::size_t slot, std::uint64_t round) {
-        rt::run_parts(in_round(round), [&](std::size_t p) {
-          const std::size_t j = std::size_t(round * parts + p);
-          Place& place = places[slot * parts + p];
-          place.records->clear();
-          place.failed = nullptr;
-          place.syntax_failed = false;
-          place.text = head + bytes_of(*file, starts[j], ends[j]) + (j + 1 < pieces ? "}}" : "");
-          int number = numbers_before[j];
-          BookmarkReader reader(path, [&](const Bookmark& b) { make(b, ++number, *place.records); },
-                                &place.syntax_failed);
-          try {
-            json::sax_parse(place.text, &reader);
-          } catch (...) {
-            place.failed = std::current_exception();
-          }
-        });
-      },
-      [&](std::size_t slot, std::uint64_t round) {
-        for (std::size_t p = 0; p < in_round(round); ++p) {
-          Place& place = places[slot * parts + p];
-          table.add(*place.records);
-          if (place.failed) std::rethrow_exception(place.failed);
-          if (place.syntax_failed) {
-            // Its words come from one reader of the whole file, as they would have.
-            read_bookmarks(path, [](const Bookmark&, int) {});
-            bad_file(path, "not a JSON file");
-          }
+  rt::items_in_order(
+      pieces, parts, places.size(),
+      [&](std::size_t at, std::uint64_t piece) {
+        const std::size_t j = std::size_t(piece);
+        Place& place = places[at];
+        place.records->clear();
+        place.failed = nullptr;
+        place.syntax_failed = false;
+        place.text = head + bytes_of(*file, starts[j], ends[j]) + (j + 1 < pieces ? "}}" : "");
+        int number = numbers_before[j];
+        BookmarkReader reader(path, [&](const Bookmark& b) { make(b, ++number, *place.records); }, &place.syntax_failed);
+        try {
+          json::sax_parse(place.text, &reader);
+        } catch (...) {
+          place.failed = std::current_exception();
         }
-        table.start_writeback();
+      },
+      [&](std::size_t at, std::uint64_t piece) {
+        Place& place = places[at];
+        table.add(*place.records);
+        if (place.failed) std::rethrow_exception(place.failed);
+        if (place.syntax_failed) {
+          // Its words come from one reader of the whole file, as they would have.
+          read_bookmarks(path, [](const Bookmark&, int) {});
+          bad_file(path, "not a JSON file");
+        }
+        if ((piece + 1) % parts == 0) table.start_writeback();
         return true;
       });
   return true;

@@ -1,8 +1,12 @@
 #include "runtime/table/rounds_in_order.hpp"
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
 #include <future>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace kelv::rt {
@@ -36,6 +40,76 @@ void rounds_in_order(std::uint64_t rounds, const std::function<void(std::size_t 
       return;
     }
     if (next.valid()) next.get();
+  }
+}
+
+void items_in_order(std::uint64_t items, std::size_t threads, std::size_t places,
+                    const std::function<void(std::size_t place, std::uint64_t item)>& work,
+                    const std::function<bool(std::size_t place, std::uint64_t item)>& hand_on) {
+  if (threads <= 1 || items <= 1) {
+    for (std::uint64_t item = 0; item < items; ++item) {
+      work(0, item);
+      if (!hand_on(0, item)) return;
+    }
+    return;
+  }
+  places = std::max(places, threads);
+  std::mutex m;
+  std::condition_variable changed;
+  std::uint64_t next = 0, handed = 0;  // the next item to begin, to hand on
+  bool stop = false;
+  std::vector<char> done(places, 0);
+  std::vector<std::exception_ptr> failed(places);
+  auto worker = [&] {
+    std::unique_lock<std::mutex> lock(m);
+    for (;;) {
+      changed.wait(lock, [&] { return stop || next == items || next < handed + places; });
+      if (stop || next == items) return;
+      const std::uint64_t item = next++;
+      const std::size_t place = std::size_t(item % places);
+      lock.unlock();
+      try {
+        work(place, item);
+      } catch (...) {
+        failed[place] = std::current_exception();
+      }
+      lock.lock();
+      done[place] = 1;
+      changed.notify_all();
+    }
+  };
+  std::vector<std::jthread> team;
+  // Whatever way the caller leaves, the team ends first.
+  struct Ending {
+    std::mutex& m;
+    bool& stop;
+    std::condition_variable& changed;
+    std::vector<std::jthread>& team;
+    ~Ending() {
+      {
+        const std::lock_guard<std::mutex> lock(m);
+        stop = true;
+      }
+      changed.notify_all();
+      team.clear();
+    }
+  } ending{m, stop, changed, team};
+  for (std::size_t t = 0; t < std::min<std::uint64_t>(threads, items); ++t) team.emplace_back(worker);
+  for (std::uint64_t item = 0; item < items; ++item) {
+    const std::size_t place = std::size_t(item % places);
+    {
+      std::unique_lock<std::mutex> lock(m);
+      changed.wait(lock, [&] { return done[place] != 0; });
+      done[place] = 0;
+    }
+    if (failed[place]) std::rethrow_exception(std::exchange(failed[place], nullptr));
+    const bool more = hand_on(place, item);
+    {
+      const std::lock_guard<std::mutex> lock(m);
+      handed = item + 1;
+    }
+    changed.notify_all();
+    if (!more) return;
   }
 }
 

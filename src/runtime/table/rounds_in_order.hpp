@@ -23,6 +23,17 @@ inline std::size_t round_places(std::size_t parts) { return 2 * parts; }
 void rounds_in_order(std::uint64_t rounds, const std::function<void(std::size_t slot, std::uint64_t round)>& work,
                      const std::function<bool(std::size_t slot, std::uint64_t round)>& hand_on);
 
+// Calls work(place, item) for items 0 to items - 1 on up to `threads` threads that last
+// the whole run, each item into place item % places, and hand_on(place, item) for each
+// item in order on the caller's thread as soon as it and those before it are done. An
+// item is begun only once the one `places` before it was handed on, so memory stays that
+// of the places. Once hand_on returns false, no item after it is handed on. A failure
+// of work is raised where its item would have been handed on. One thread, or one item,
+// is worked on the caller's thread, nothing started.
+void items_in_order(std::uint64_t items, std::size_t threads, std::size_t places,
+                    const std::function<void(std::size_t place, std::uint64_t item)>& work,
+                    const std::function<bool(std::size_t place, std::uint64_t item)>& hand_on);
+
 // Calls visit(place, chunk) for the chunks of every range of a round of at most
 // `parts` * `per_range` records, then hand_on(place, range) for each range of the round
 // in record order. The places of a round are not visited again before they were handed

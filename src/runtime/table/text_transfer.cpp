@@ -175,7 +175,6 @@ std::uint64_t append_from_delimited(WorkArea& area, const std::vector<std::size_
   const std::uint64_t ranges = std::max<std::uint64_t>(1, (size + kTextPerRange - 1) / kTextPerRange);
   const std::size_t parts = static_cast<std::size_t>(
       std::min<std::uint64_t>(ranges, threads == 0 ? pass_cores() : threads));
-  const std::uint64_t per_round = parts * kTextPerRange;
   // What a range gives: its records, and whether the data ended in it.
   struct Imported {
     std::string records;
@@ -213,25 +212,19 @@ std::uint64_t append_from_delimited(WorkArea& area, const std::vector<std::size_
     }
   };
   std::uint64_t records = 0, told = 0;
-  rounds_in_order(
-      (std::max<std::uint64_t>(size, 1) + per_round - 1) / per_round,
-      [&](std::size_t slot, std::uint64_t round) {
-        const std::uint64_t first = round * parts;
-        run_parts(static_cast<std::size_t>(std::min<std::uint64_t>(parts, ranges - first)), [&](std::size_t p) {
-          const std::uint64_t begin = (first + p) * kTextPerRange;
-          import_range(imported[slot * parts + p], begin, std::min(size, begin + kTextPerRange));
-        });
+  items_in_order(
+      ranges, parts, places,
+      [&](std::size_t place, std::uint64_t k) {
+        const std::uint64_t begin = k * kTextPerRange;
+        import_range(imported[place], begin, std::min(size, begin + kTextPerRange));
       },
-      [&](std::size_t slot, std::uint64_t round) {
-        const std::uint64_t first = round * parts;
-        for (std::size_t p = 0; p < std::min<std::uint64_t>(parts, ranges - first); ++p) {
-          const Imported& in = imported[slot * parts + p];
-          if (!in.records.empty()) area.append_records(in.records);
-          records += in.records.size() / len;
-          for (; progress && told + kProgressEvery <= records; told += kProgressEvery) progress(told + kProgressEvery);
-          if (in.ended) return false;
-        }
-        table.start_writeback();
+      [&](std::size_t place, std::uint64_t k) {
+        const Imported& in = imported[place];
+        if (!in.records.empty()) area.append_records(in.records);
+        records += in.records.size() / len;
+        for (; progress && told + kProgressEvery <= records; told += kProgressEvery) progress(told + kProgressEvery);
+        if (in.ended) return false;
+        if ((k + 1) % parts == 0) table.start_writeback();
         return true;
       });
   return records;
