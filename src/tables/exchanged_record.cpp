@@ -10,6 +10,7 @@
 #include "runtime/error/error.hpp"
 #include "runtime/fs/dos_name.hpp"
 #include "runtime/io/replacing_write.hpp"
+#include "runtime/io/temporary_file.hpp"
 #include "tables/exchange_text.hpp"
 #include "runtime/table/field_value.hpp"
 #include "runtime/table/rounds_in_order.hpp"
@@ -83,6 +84,15 @@ std::string one_line(std::string_view text) {
     }
   }
   return rt::alltrim(out);
+}
+
+// The comment file a comment temporary (comment_temporary) is for: its name without the
+// table's.
+std::string comment_name_of(const std::string& temporary) {
+  const std::string plain = rt::io::without_temporary_suffix(temporary);
+  const std::size_t slash = plain.find_last_of('/');
+  const std::size_t cmt = plain.find(".CMT.", slash == std::string::npos ? 0 : slash);
+  return plain.substr(0, cmt + 4);
 }
 
 int second_of_day_now() {
@@ -277,9 +287,16 @@ void NewRecords::add_named(const ExchangedRecord& r, const std::function<std::st
   const std::size_t number = size() - 1;
   auto store = [&](std::size_t i, const std::string& text) {
     const rt::Field& f = fields_[i];
-    if (text.size() > f.width)
-      told_.push_back({number, where() + ": " + f.name + " cut to " + std::to_string(f.width) +
-                                   " characters: " + utf8_of_cp437(text)});
+    if (text.size() > f.width) {
+      // One string for each, made in place: a file of long names warns of every record.
+      Told& told = told_.emplace_back(Told{number, where()});
+      told.text += ": ";
+      told.text += f.name;
+      told.text += " cut to ";
+      told.text += std::to_string(f.width);
+      told.text += " characters: ";
+      append_utf8_of_cp437(told.text, text);
+    }
     rt::store_field_text(f, text, record);
   };
   for (std::size_t i = 0; i < kSlotCount; ++i) store(i, r.*kSlots[i].member);
@@ -301,7 +318,8 @@ NewFrequencyTable::NewFrequencyTable(rt::io::FileSystem& fs, const std::string& 
     : fs_(fs), folder_(folder_of(path)), area_(area), warnings_(warnings), fields_(exchange_fields(area)),
       blank_(area.table().blank_record()), comment_files_(comment_files) {
   const std::size_t slash = path.find_last_of('/');
-  name_prefix_ = rt::dos_upper(std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 2));
+  table_name_ = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  name_prefix_ = rt::dos_upper(std::string_view(table_name_).substr(0, 2));
   rt::store_field_text(fields_[kVersion], kCurrentVersion, blank_.data());
   batch_ = std::make_unique<NewRecords>(*this);
 }
@@ -311,20 +329,32 @@ void NewFrequencyTable::build(rt::io::FileSystem& fs, const std::string& path, b
   if (!replace && fs.exists(path))
     rt::raise({.kind = rt::ErrorKind::Open, .description = "a file of that name exists", .operation = "CREATE",
                .values = {path}, .dos_error = 80});
-  std::vector<std::string> comment_files;
+  std::vector<std::string> comment_files;  // made so far, under their temporary names
+  std::size_t named = 0;                   // of them, those that have their own names
   try {
     rt::io::build_replacing(fs, path, [&](const std::string& building) {
-      rt::WorkArea area('D');
-      area.create(fs, building, frequency_fields());
-      NewFrequencyTable table(fs, path, area, warnings, comment_files);
-      fill(table);
-      table.flush();
-      add_placeholder_if_empty(area);
-      area.close();
+      {
+        rt::WorkArea area('D');
+        area.create(fs, building, frequency_fields());
+        NewFrequencyTable table(fs, path, area, warnings, comment_files);
+        fill(table);
+        table.flush();
+        add_placeholder_if_empty(area);
+        area.close();
+      }
+      if (comment_files.empty()) return;
+      // The records reach the disk before the comment files take their names, the last
+      // step before the table takes its own: a killed import leaves temporaries only.
+      fs.open(building, rt::io::OpenMode::ReadWrite)->sync();
+      for (; named < comment_files.size(); ++named)
+        fs.rename(comment_files[named], comment_name_of(comment_files[named]));
     });
   } catch (...) {
-    for (const std::string& made : comment_files)
+    for (std::size_t i = 0; i < comment_files.size(); ++i) {
+      const std::string made = i < named ? comment_name_of(comment_files[i])
+                                         : comment_files[i];
       if (fs.exists(made)) fs.remove(made);
+    }
     throw;
   }
 }
@@ -345,9 +375,13 @@ std::string NewFrequencyTable::new_comment_file(const std::string& text) {
     const auto at = std::lower_bound(taken_names_.begin(), taken_names_.end(), name);
     if (at != taken_names_.end() && *at == name) continue;
     taken_names_.insert(at, name);
-    const std::string path = in_folder(folder_, name);
-    comment_files_.push_back(path);
-    rt::io::write_all_replacing(fs_, path, text + "\x1A");
+    // Under a temporary name that names the table, until the table is complete.
+    const std::string temporary = rt::io::temporary_name(in_folder(folder_, name) + "." + table_name_);
+    comment_files_.push_back(temporary);
+    auto file = rt::io::create_temporary(fs_, temporary);
+    const std::string bytes = text + "\x1A";
+    file->write_at(0, bytes.data(), bytes.size());
+    file->sync();
     return name;
   }
   rt::raise({.kind = rt::ErrorKind::Misc, .description = "no comment file name is free", .operation = "IMPORT",

@@ -152,8 +152,10 @@ class NewRecords {
 // Builds a new frequency table at `path` (VERSION "3.50"; the placeholder when no record
 // comes) from the records `fill` adds, through the one replacing write, so a failure
 // leaves the old file or none. Refuses a `path` that exists unless `replace`. A text
-// longer than its field is cut, with a warning naming the record's source line. A
-// failure removes the comment files made.
+// longer than its field is cut, with a warning naming the record's source line. Comment
+// files are written as temporaries named after the table ("RA071837.CMT.RADIO.MDF.$$$")
+// and take their names once the records are on the disk, just before the table takes
+// its own; a failure removes those made.
 class NewFrequencyTable {
  public:
   static void build(rt::io::FileSystem& fs, const std::string& path, bool replace, ExchangeWarnings& warnings,
@@ -176,7 +178,7 @@ class NewFrequencyTable {
   std::string new_comment_file(const std::string& text);
 
   rt::io::FileSystem& fs_;
-  std::string folder_, name_prefix_;
+  std::string folder_, table_name_, name_prefix_;
   rt::WorkArea& area_;
   ExchangeWarnings& warnings_;
   std::vector<rt::Field> fields_;
