@@ -161,9 +161,12 @@ std::uint64_t append_from_delimited(WorkArea& area, const std::vector<std::size_
   refuse_same_file(fs, area, path, "APPEND");
   TableFile& table = area.table();
   std::size_t longest = 1;
-  for (std::size_t i : fields) longest = std::max<std::size_t>(longest, area.field(i).width);
   std::vector<Field> chosen;
-  for (std::size_t i : fields) chosen.push_back(area.field(i));
+  chosen.reserve(fields.size());
+  for (std::size_t i : fields) {
+    longest = std::max<std::size_t>(longest, area.field(i).width);
+    chosen.push_back(area.field(i));
+  }
   const std::string blank = start.empty() ? table.blank_record() : std::string(start);
   const std::size_t len = blank.size();
   if (len != table.record_length())
