@@ -40,7 +40,9 @@ void remove_leftovers(rt::io::FileSystem& fs, const std::string& dir, const std:
       const auto found = tables.find(file);
       return found != tables.end() && rt::io::held_now(fs, found->second);
     };
-    return !held(of) && !held(rt::io::temporary_name(of));
+    // An import's comment files wait unheld: its new table, held, speaks for them.
+    const bool comment = rt::io::without_temporary_suffix(rt::dos_upper(name)).find(".CMT.") != std::string::npos;
+    return !held(of) && !(comment && held(rt::io::temporary_name(of)));
   });
 }
 
