@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (auto import : {data::chirp_import, data::gqrx_import, data::sdrpp_import}) {
     data::ExchangeWarnings warnings([](const std::string&) {});
     try {
-      import(fs, in, table, true, warnings);
+      import(fs, in, table, true, warnings, 1);
     } catch (const rt::Error&) {
     }
   }

@@ -16,7 +16,8 @@ namespace kelv::tool {
 namespace {
 
 using Export = void (*)(rt::WorkArea&, rt::io::FileSystem&, const std::string&, data::ExchangeWarnings&);
-using Import = void (*)(rt::io::FileSystem&, const std::string&, const std::string&, bool, data::ExchangeWarnings&);
+using Import = void (*)(rt::io::FileSystem&, const std::string&, const std::string&, bool, data::ExchangeWarnings&,
+                        std::size_t threads);
 
 struct Format {
   const char* name;
@@ -33,7 +34,9 @@ class StderrWarnings {
   ~StderrWarnings() { flush(); }
   data::ExchangeWarnings sink() {
     return data::ExchangeWarnings([this](const std::string& w) {
-      text_ += "kelvtool: " + w + "\n";
+      text_ += "kelvtool: ";
+      text_ += w;
+      text_ += '\n';
       if (text_.size() >= 1 << 16) flush();
     });
   }
@@ -74,7 +77,7 @@ int import_with(Import read, const std::string& file, const std::string& table, 
   if (fs.kind(table) != rt::io::FileKind::Missing && !force) return refused(table + " exists (--force replaces it)");
   StderrWarnings stderr_warnings;
   data::ExchangeWarnings warnings = stderr_warnings.sink();
-  read(fs, file, table, force, warnings);
+  read(fs, file, table, force, warnings, 0);
   return 0;
 }
 

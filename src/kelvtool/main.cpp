@@ -24,6 +24,7 @@
 #include "runtime/io/held_file.hpp"
 #include "runtime/io/replacing_write.hpp"
 #include "runtime/table/area_indexes.hpp"
+#include "runtime/table/field_value.hpp"
 #include "runtime/table/passing_in_index_order.hpp"
 #include "runtime/table/records_in_key_order.hpp"
 #include "runtime/table/table_records.hpp"
@@ -141,8 +142,10 @@ void import_text(const std::string& given, const std::string& table, bool force)
     rt::WorkArea area('D');
     area.create(fs, temp, data::frequency_fields());
     Progress progress("import");
-    rt::append_from_delimited(area, data::sequential_fields(area), fs, text, progress.callback(), line_end);
-    data::stamp_version(area);
+    // Every record new: the version goes in with the fields, not in a second pass.
+    std::string start = area.table().blank_record();
+    rt::store_field_text(area.field(data::frequency_field(area, "VERSION")), data::kCurrentVersion, start.data());
+    rt::append_from_delimited(area, data::sequential_fields(area), fs, text, progress.callback(), line_end, start);
     area.close();
   });
 }

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "tables/chirp_channel.hpp"
 #include "tables/csv_line.hpp"
 #include "tables/exchange_file.hpp"
+#include "tables/exchange_rows.hpp"
 #include "tables/exchange_frequency.hpp"
 #include "tables/exchange_text.hpp"
 #include "tables/radio_modes.hpp"
@@ -54,6 +56,9 @@ bool all_plain(std::string_view text) {
     if (!kPlainByte[static_cast<unsigned char>(text[at])]) return false;
   return true;
 }
+
+// Setting columns a reader keeps what they gave for, at most.
+constexpr std::size_t kMostMade = 4096;
 
 // POSITION has three digits: the numbers it can give.
 constexpr std::size_t kPositions = 1000;
@@ -305,7 +310,7 @@ void chirp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string&
 }
 
 void chirp_import(rt::io::FileSystem& fs, const std::string& csv, const std::string& table, bool replace,
-                  ExchangeWarnings& warnings) {
+                  ExchangeWarnings& warnings, std::size_t threads) {
   ExchangeReader in(fs, csv);
   NewFrequencyTable::build(fs, table, replace, warnings, [&](NewFrequencyTable& out) {
     std::map<std::string, std::size_t> column;
@@ -316,73 +321,93 @@ void chirp_import(rt::io::FileSystem& fs, const std::string& csv, const std::str
     constexpr std::size_t kAbsent = std::size_t(-1);
     std::size_t at_name = kAbsent, at_location = kAbsent, at_frequency = kAbsent, at_comment = kAbsent;
     std::array<std::size_t, std::size(kChirpSettingColumns)> at_setting{};
-    ChirpBaseColumns bases;
-    // Rows repeat their values: each column's last one read is kept with what it gave.
-    std::array<std::pair<std::string, std::string>, std::size(kChirpSettingColumns)> last_read;
     bool only_rtone = false, only_ctone = false;
     auto place = [&](const char* name) {
       const auto c = column.find(name);
       return c == column.end() ? kAbsent : c->second;
     };
-    while (in.next(line)) {
+    while (width == 0 && in.next(line)) {
       if (rt::trim_view(line).empty() || line.starts_with('#')) continue;
-      // A row is named by the line it starts on.
       const int line_number = in.line_number();
-      auto bad = [&](const std::string& what) { bad_line(in, line_number, what); };
-      if (!read_row(in, line, fields)) bad("a quoted field does not end");
-      if (width == 0) {
-        for (std::size_t c = 0; c < fields.size(); ++c) column[rt::alltrim(fields[c])] = c;
-        if (!column.count("Frequency")) bad("no Frequency column in the header");
-        width = fields.size();
-        at_name = place("Name"), at_location = place("Location"), at_frequency = place("Frequency");
-        at_comment = place("Comment");
-        for (std::size_t k = 0; k < at_setting.size(); ++k) at_setting[k] = place(kChirpSettingColumns[k].name);
-        only_rtone = column.count("rToneFreq") && !column.count("cToneFreq");
-        only_ctone = column.count("cToneFreq") && !column.count("rToneFreq");
-        continue;
-      }
-      bool fits = fields.size() >= width;
-      for (std::size_t c = width; c < fields.size(); ++c) fits = fits && rt::trim_view(fields[c]).empty();
-      if (!fits) bad(std::to_string(fields.size()) + " fields where the header has " + std::to_string(width));
-      auto raw = [&](std::size_t at) { return at == kAbsent ? std::string_view() : rt::trim_view(fields[at]); };
-      auto text = [&](std::size_t at) { return on_one_line(cp437_of_utf8(raw(at), line_number, warnings)); };
-      const std::string_view frequency = raw(at_frequency);
-      if (frequency.empty()) continue;
-      const std::optional<std::int64_t> hz = hz_of_decimal_mhz(frequency);
-      if (!hz) bad("Frequency is no number of MHz: " + std::string(frequency));
-      if (*hz == 0) continue;
-
-      ExchangedRecord r;
-      r.frequency = frequency_text(*hz);
-      r.agency = text(at_name);
-      if (const std::optional<std::size_t> n = position_number(raw(at_location))) r.position = std::to_string(*n);
-      read_comment(text(at_comment), r);
-
-      ChannelSettings columns = bases.of("", *hz);
-      for (std::size_t k = 0; k < at_setting.size(); ++k) {
-        const ChirpColumn& col = kChirpSettingColumns[k];
-        const std::string_view given = raw(at_setting[k]);
-        auto& [text_read, value] = last_read[k];
-        if (text_read != given || value.empty()) {
-          const std::optional<std::string> read = chirp_value(col, given, *hz);
-          if (!read) bad(std::string(col.name) + " \"" + std::string(given) + "\" is no value the CSV takes");
-          text_read = given;
-          // "=" marks the column's default, so an empty value is read again.
-          value = read->empty() && col.member != &ChannelSettings::tone_mode &&
-                          col.member != &ChannelSettings::duplex && col.member != &ChannelSettings::skip
-                      ? "" : "=" + *read;
-        }
-        if (!value.empty()) columns.*col.member = std::string_view(value).substr(1);
-      }
-      // One tone column alone stands for both, as the CSV's reader takes it.
-      if (only_rtone) columns.ctone = columns.rtone;
-      if (only_ctone) columns.rtone = columns.ctone;
-      const std::string tones = tones_of_chirp(columns);
-      if (!tones.empty() || parse_tones(r.tones).kind != ToneSetting::Kind::Other) r.tones = tones;
-      r.note.settings = chirp_settings_kept(columns, bases.of(r.tones, *hz));
-      out.add(r, line_number);
+      if (!read_row(in, line, fields)) bad_line(in, line_number, "a quoted field does not end");
+      for (std::size_t c = 0; c < fields.size(); ++c) column[rt::alltrim(fields[c])] = c;
+      if (!column.count("Frequency")) bad_line(in, line_number, "no Frequency column in the header");
+      width = fields.size();
+      at_name = place("Name"), at_location = place("Location"), at_frequency = place("Frequency");
+      at_comment = place("Comment");
+      for (std::size_t k = 0; k < at_setting.size(); ++k) at_setting[k] = place(kChirpSettingColumns[k].name);
+      only_rtone = column.count("rToneFreq") && !column.count("cToneFreq");
+      only_ctone = column.count("cToneFreq") && !column.count("rToneFreq");
     }
     if (width == 0) bad_line(in, in.line_number(), "no header line");
+    import_rows(in, out, threads, [&]() -> RowReader {
+      // What a core reads with, of its own.
+      struct Reading {
+        std::vector<std::string> fields;
+        ChirpBaseColumns bases;
+        std::string key;
+        std::unordered_map<std::string, std::pair<std::string, ChannelSettings>> made;
+      };
+      auto reading = std::make_shared<Reading>();
+      return [&, reading](ExchangeReader& rows, std::string& row_line, NewRecords& made) {
+        if (rt::trim_view(row_line).empty() || row_line.starts_with('#')) return;
+        std::vector<std::string>& row = reading->fields;
+        // A row is named by the line it starts on.
+        const int line_number = rows.line_number();
+        auto bad = [&](const std::string& what) { bad_line(rows, line_number, what); };
+        if (!read_row(rows, row_line, row)) bad("a quoted field does not end");
+        bool fits = row.size() >= width;
+        for (std::size_t c = width; c < row.size(); ++c) fits = fits && rt::trim_view(row[c]).empty();
+        if (!fits) bad(std::to_string(row.size()) + " fields where the header has " + std::to_string(width));
+        auto raw = [&](std::size_t at) { return at == kAbsent ? std::string_view() : rt::trim_view(row[at]); };
+        auto text = [&](std::size_t at) { return on_one_line(cp437_of_utf8(raw(at), line_number, made.warnings())); };
+        const std::string_view frequency = raw(at_frequency);
+        if (frequency.empty()) return;
+        const std::optional<std::int64_t> hz = hz_of_decimal_mhz(frequency);
+        if (!hz) bad("Frequency is no number of MHz: " + std::string(frequency));
+        if (*hz == 0) return;
+
+        ExchangedRecord r;
+        r.frequency = frequency_text(*hz);
+        r.agency = text(at_name);
+        if (const std::optional<std::size_t> n = position_number(raw(at_location))) r.position = std::to_string(*n);
+        read_comment(text(at_comment), r);
+
+        // Rows mostly repeat their columns: what they gave is kept by the columns' texts,
+        // the band and the TONES the comment gave.
+        std::string& key = reading->key;
+        key.clear();
+        for (const std::size_t at : at_setting) key.append(raw(at)).push_back('\x1f');
+        key.append(band_mode(*hz)).push_back('\x1f');
+        key.append(r.tones);
+        auto made_before = reading->made.find(key);
+        if (made_before == reading->made.end()) {
+          ChirpBaseColumns& bases = reading->bases;
+          ChannelSettings columns = bases.of("", *hz);
+          for (std::size_t k = 0; k < at_setting.size(); ++k) {
+            const ChirpColumn& col = kChirpSettingColumns[k];
+            const std::string_view given = raw(at_setting[k]);
+            const std::optional<std::string> read = chirp_value(col, given, *hz);
+            if (!read) bad(std::string(col.name) + " \"" + std::string(given) + "\" is no value the CSV takes");
+            // An empty value is the column's default, but for these.
+            if (!read->empty() || col.member == &ChannelSettings::tone_mode || col.member == &ChannelSettings::duplex ||
+                col.member == &ChannelSettings::skip)
+              columns.*col.member = *read;
+          }
+          // One tone column alone stands for both, as the CSV's reader takes it.
+          if (only_rtone) columns.ctone = columns.rtone;
+          if (only_ctone) columns.rtone = columns.ctone;
+          std::string tones = tones_of_chirp(columns);
+          if (tones.empty() && parse_tones(r.tones).kind == ToneSetting::Kind::Other) tones = r.tones;
+          if (reading->made.size() >= kMostMade) reading->made.clear();
+          ChannelSettings kept = chirp_settings_kept(columns, bases.of(tones, *hz));
+          made_before = reading->made.emplace(key, std::pair(std::move(tones), std::move(kept))).first;
+        }
+        r.tones = made_before->second.first;
+        r.note.settings = made_before->second.second;
+        made.add(r, line_number);
+      };
+    });
   });
 }
 

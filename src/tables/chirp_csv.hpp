@@ -28,8 +28,9 @@ void chirp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string&
 // frequency are skipped (the CSV's empty channels). A row that cannot be read (another
 // number of fields than the header, a Frequency that is no number, a value the CSV does
 // not take), or a header without a Frequency column, raises an error naming the line, and
-// nothing is written. An existing `table` is replaced only when `replace`.
+// nothing is written. An existing `table` is replaced only when `replace`. The rows are
+// read on up to `threads` cores (0: all), the table and warnings the same however many.
 void chirp_import(rt::io::FileSystem& fs, const std::string& csv, const std::string& table, bool replace,
-                  ExchangeWarnings& warnings);
+                  ExchangeWarnings& warnings, std::size_t threads = 0);
 
 }  // namespace kelv::data

@@ -30,9 +30,15 @@ void require_exchange_file(rt::io::FileSystem& fs, const std::string& path) {
 ExchangeReader::ExchangeReader(rt::io::FileSystem& fs, const std::string& path) : path_(path) {
   if (!is_standard_stream(path)) {
     require_exchange_file(fs, path);
-    file_ = fs.open(path, rt::io::OpenMode::Read);
+    own_file_ = fs.open(path, rt::io::OpenMode::Read);
+    file_ = own_file_.get();
   }
   buffer_.resize(kReadBlock);
+}
+
+ExchangeReader::ExchangeReader(rt::io::File& file, std::string path, std::uint64_t from, int line, std::size_t block)
+    : path_(std::move(path)), file_(&file), offset_(from), line_(line - 1) {
+  buffer_.resize(block);
 }
 
 ExchangeReader::~ExchangeReader() = default;
@@ -49,7 +55,6 @@ std::size_t ExchangeReader::read_more() {
   std::size_t got = 0;
   if (file_) {
     got = file_->read_at(offset_, buffer_.data() + end_, buffer_.size() - end_);
-    offset_ += got;
   } else {
     for (;;) {
       const ssize_t n = ::read(0, buffer_.data() + end_, buffer_.size() - end_);
@@ -62,7 +67,20 @@ std::size_t ExchangeReader::read_more() {
   }
   if (got == 0) ended_ = true;
   end_ += got;
+  offset_ += got;
   return got;
+}
+
+bool ExchangeReader::skip_past_line_feed() {
+  for (;;) {
+    const void* found = std::memchr(buffer_.data() + at_, '\n', end_ - at_);
+    if (found) {
+      at_ = std::size_t(static_cast<const char*>(found) - buffer_.data()) + 1;
+      return true;
+    }
+    at_ = end_;
+    if (ended_ || read_more() == 0) return false;
+  }
 }
 
 bool ExchangeReader::next(std::string& line) {
@@ -73,6 +91,7 @@ bool ExchangeReader::next(std::string& line) {
     if (found || ended_) {
       if (!found && at_ == end_) return false;
       std::size_t next_at = found ? stop + 1 : stop;
+      line_end_at_ = found ? offset_ - end_ + stop : kNoLineEnd;
       if (stop > at_ && buffer_[stop - 1] == '\r') --stop;
       line.assign(buffer_.data() + at_, stop - at_);
       at_ = next_at;

@@ -19,6 +19,9 @@ class ExchangeReader {
  public:
   // Opens the file at `path` ("-": standard input); a missing file is an open error.
   ExchangeReader(rt::io::FileSystem& fs, const std::string& path);
+  // Reads `file` (named `path` in errors) from byte `from` on, in blocks of about `block`
+  // bytes, the line there being line `line`.
+  ExchangeReader(rt::io::File& file, std::string path, std::uint64_t from, int line, std::size_t block);
   ~ExchangeReader();
   ExchangeReader(const ExchangeReader&) = delete;
   ExchangeReader& operator=(const ExchangeReader&) = delete;
@@ -29,14 +32,27 @@ class ExchangeReader {
   bool next(std::string& line);
   // The number of the line next() gave last, from 1.
   int line_number() const { return line_; }
+  // Where in the file the line feed that ended the line next() gave last stands;
+  // kNoLineEnd when the end of the file ended it.
+  static constexpr std::uint64_t kNoLineEnd = UINT64_MAX;
+  std::uint64_t line_end_at() const { return line_end_at_; }
+  // Passes over the bytes up to and including the next line feed, not counting a line;
+  // false when the file ends first.
+  bool skip_past_line_feed();
   const std::string& path() const { return path_; }
+  // The file read; null for standard input.
+  rt::io::File* file() const { return file_; }
+  // Where in the input the next byte to read stands.
+  std::uint64_t next_at() const { return offset_ - (end_ - at_); }
 
  private:
   std::size_t read_more();
 
   std::string path_;
-  std::unique_ptr<rt::io::File> file_;  // none for standard input
-  std::uint64_t offset_ = 0;
+  std::unique_ptr<rt::io::File> own_file_;
+  rt::io::File* file_ = nullptr;  // none for standard input
+  std::uint64_t offset_ = 0;  // of the buffer's end in the input
+  std::uint64_t line_end_at_ = kNoLineEnd;
   std::string buffer_;
   std::size_t at_ = 0, end_ = 0;
   bool ended_ = false;

@@ -10,6 +10,7 @@
 #include "runtime/error/error.hpp"
 #include "runtime/fs/dos_name.hpp"
 #include "runtime/io/replacing_write.hpp"
+#include "runtime/io/temporary_file.hpp"
 #include "tables/exchange_text.hpp"
 #include "runtime/table/field_value.hpp"
 #include "runtime/table/rounds_in_order.hpp"
@@ -83,6 +84,15 @@ std::string one_line(std::string_view text) {
     }
   }
   return rt::alltrim(out);
+}
+
+// The comment file a comment temporary (comment_temporary) is for: its name without the
+// table's.
+std::string comment_name_of(const std::string& temporary) {
+  const std::string plain = rt::io::without_temporary_suffix(temporary);
+  const std::size_t slash = plain.find_last_of('/');
+  const std::size_t cmt = plain.find(".CMT.", slash == std::string::npos ? 0 : slash);
+  return plain.substr(0, cmt + 4);
 }
 
 int second_of_day_now() {
@@ -253,13 +263,65 @@ void ExportSource::for_each_tags(
   });
 }
 
+NewRecords::NewRecords(const NewFrequencyTable& table)
+    : fields_(table.fields_), blank_(table.blank_),
+      warnings_([this](const std::string& w) { told_.push_back({size(), w}); }) {}
+
+void NewRecords::clear() {
+  bytes_.clear();
+  comments_.clear();
+  told_.clear();
+}
+
+void NewRecords::add(const ExchangedRecord& r, std::string_view where) {
+  add_named(r, [&] { return std::string(where); });
+}
+
+void NewRecords::add(const ExchangedRecord& r, int line) {
+  add_named(r, [&] { return "line " + std::to_string(line); });
+}
+
+void NewRecords::add_named(const ExchangedRecord& r, const std::function<std::string()>& where) {
+  bytes_.append(blank_);
+  char* record = bytes_.data() + bytes_.size() - blank_.size();
+  const std::size_t number = size() - 1;
+  auto store = [&](std::size_t i, const std::string& text) {
+    const rt::Field& f = fields_[i];
+    if (text.size() > f.width) {
+      // One string for each, made in place: a file of long names warns of every record.
+      Told& told = told_.emplace_back(Told{number, where()});
+      told.text += ": ";
+      told.text += f.name;
+      told.text += " cut to ";
+      told.text += std::to_string(f.width);
+      told.text += " characters: ";
+      append_utf8_of_cp437(told.text, text);
+    }
+    rt::store_field_text(f, text, record);
+  };
+  for (std::size_t i = 0; i < kSlotCount; ++i) store(i, r.*kSlots[i].member);
+  const std::string whole = note_text(r.note);
+  const std::size_t room = fields_[kDoorComm].width;
+  if (whole.size() <= room) {
+    store(kDoorComm, whole);
+  } else {
+    // The comment file is named when the table takes the record: names go in order.
+    const std::string settings = settings_text(r.note.settings);
+    const bool apart = settings.size() <= room;
+    if (apart) store(kDoorComm, settings);
+    comments_.push_back({number, apart ? note_text({{}, r.note.text}) : whole});
+  }
+}
+
 NewFrequencyTable::NewFrequencyTable(rt::io::FileSystem& fs, const std::string& path, rt::WorkArea& area,
                                      ExchangeWarnings& warnings, std::vector<std::string>& comment_files)
     : fs_(fs), folder_(folder_of(path)), area_(area), warnings_(warnings), fields_(exchange_fields(area)),
       blank_(area.table().blank_record()), comment_files_(comment_files) {
   const std::size_t slash = path.find_last_of('/');
-  name_prefix_ = rt::dos_upper(std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 2));
+  table_name_ = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  name_prefix_ = rt::dos_upper(std::string_view(table_name_).substr(0, 2));
   rt::store_field_text(fields_[kVersion], kCurrentVersion, blank_.data());
+  batch_ = std::make_unique<NewRecords>(*this);
 }
 
 void NewFrequencyTable::build(rt::io::FileSystem& fs, const std::string& path, bool replace,
@@ -267,20 +329,32 @@ void NewFrequencyTable::build(rt::io::FileSystem& fs, const std::string& path, b
   if (!replace && fs.exists(path))
     rt::raise({.kind = rt::ErrorKind::Open, .description = "a file of that name exists", .operation = "CREATE",
                .values = {path}, .dos_error = 80});
-  std::vector<std::string> comment_files;
+  std::vector<std::string> comment_files;  // made so far, under their temporary names
+  std::size_t named = 0;                   // of them, those that have their own names
   try {
     rt::io::build_replacing(fs, path, [&](const std::string& building) {
-      rt::WorkArea area('D');
-      area.create(fs, building, frequency_fields());
-      NewFrequencyTable table(fs, path, area, warnings, comment_files);
-      fill(table);
-      table.flush();
-      add_placeholder_if_empty(area);
-      area.close();
+      {
+        rt::WorkArea area('D');
+        area.create(fs, building, frequency_fields());
+        NewFrequencyTable table(fs, path, area, warnings, comment_files);
+        fill(table);
+        table.flush();
+        add_placeholder_if_empty(area);
+        area.close();
+      }
+      if (comment_files.empty()) return;
+      // The records reach the disk before the comment files take their names, the last
+      // step before the table takes its own: a killed import leaves temporaries only.
+      fs.open(building, rt::io::OpenMode::ReadWrite)->sync();
+      for (; named < comment_files.size(); ++named)
+        fs.rename(comment_files[named], comment_name_of(comment_files[named]));
     });
   } catch (...) {
-    for (const std::string& made : comment_files)
+    for (std::size_t i = 0; i < comment_files.size(); ++i) {
+      const std::string made = i < named ? comment_name_of(comment_files[i])
+                                         : comment_files[i];
       if (fs.exists(made)) fs.remove(made);
+    }
     throw;
   }
 }
@@ -301,9 +375,13 @@ std::string NewFrequencyTable::new_comment_file(const std::string& text) {
     const auto at = std::lower_bound(taken_names_.begin(), taken_names_.end(), name);
     if (at != taken_names_.end() && *at == name) continue;
     taken_names_.insert(at, name);
-    const std::string path = in_folder(folder_, name);
-    comment_files_.push_back(path);
-    rt::io::write_all_replacing(fs_, path, text + "\x1A");
+    // Under a temporary name that names the table, until the table is complete.
+    const std::string temporary = rt::io::temporary_name(in_folder(folder_, name) + "." + table_name_);
+    comment_files_.push_back(temporary);
+    auto file = rt::io::create_temporary(fs_, temporary);
+    const std::string bytes = text + "\x1A";
+    file->write_at(0, bytes.data(), bytes.size());
+    file->sync();
     return name;
   }
   rt::raise({.kind = rt::ErrorKind::Misc, .description = "no comment file name is free", .operation = "IMPORT",
@@ -311,41 +389,45 @@ std::string NewFrequencyTable::new_comment_file(const std::string& text) {
 }
 
 void NewFrequencyTable::add(const ExchangedRecord& r, std::string_view where) {
-  add_named(r, [&] { return std::string(where); });
+  batch_->add(r, where);
+  settle(*batch_);
+  if (batch_->bytes_.size() >= 256 * 1024) flush();
 }
 
 void NewFrequencyTable::add(const ExchangedRecord& r, int line) {
-  add_named(r, [&] { return "line " + std::to_string(line); });
+  batch_->add(r, line);
+  settle(*batch_);
+  if (batch_->bytes_.size() >= 256 * 1024) flush();
 }
 
-void NewFrequencyTable::add_named(const ExchangedRecord& r, const std::function<std::string()>& where) {
-  batch_.append(blank_);
-  char* record = batch_.data() + batch_.size() - blank_.size();
-  auto store = [&](std::size_t i, const std::string& text) {
-    const rt::Field& f = fields_[i];
-    if (text.size() > f.width)
-      warnings_.add(where() + ": " + f.name + " cut to " + std::to_string(f.width) +
-                    " characters: " + utf8_of_cp437(text));
-    rt::store_field_text(f, text, record);
+void NewFrequencyTable::settle(NewRecords& records) {
+  std::size_t told = 0;
+  auto tell_up_to = [&](std::size_t record) {
+    for (; told < records.told_.size() && records.told_[told].records_before <= record; ++told)
+      warnings_.add(std::move(records.told_[told].text));
   };
-  for (std::size_t i = 0; i < kSlotCount; ++i) store(i, r.*kSlots[i].member);
-  const std::string whole = note_text(r.note);
-  const std::size_t room = fields_[kDoorComm].width;
-  if (whole.size() <= room) {
-    store(kDoorComm, whole);
-  } else {
-    const std::string settings = settings_text(r.note.settings);
-    const bool apart = settings.size() <= room;
-    if (apart) store(kDoorComm, settings);
-    const std::string name = new_comment_file(apart ? note_text({{}, r.note.text}) : whole);
-    store(kComments, name);
+  const rt::Field& comments = fields_[kComments];
+  for (const NewRecords::Comment& c : records.comments_) {
+    tell_up_to(c.record);
+    rt::store_field_text(comments, new_comment_file(c.text), records.bytes_.data() + c.record * blank_.size());
   }
-  if (batch_.size() >= 256 * 1024) flush();
+  tell_up_to(SIZE_MAX);
+  records.comments_.clear();
+  records.told_.clear();
 }
+
+void NewFrequencyTable::add(NewRecords& records) {
+  flush();
+  settle(records);
+  if (!records.bytes_.empty()) area_.append_records(records.bytes_);
+  records.clear();
+}
+
+void NewFrequencyTable::start_writeback() { area_.table().start_writeback(); }
 
 void NewFrequencyTable::flush() {
-  if (!batch_.empty()) area_.append_records(batch_);
-  batch_.clear();
+  if (!batch_->bytes_.empty()) area_.append_records(batch_->bytes_);
+  batch_->clear();
 }
 
 }  // namespace kelv::data

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -110,11 +111,51 @@ class ExportSource {
   std::mutex comment_files_;  // formats at once read them in turn
 };
 
+class NewFrequencyTable;
+
+// Records made ready for a new frequency table, on any thread: their bytes, the comment
+// files their notes want and the warnings they gave, in the order they came. The table
+// takes them in that order (NewFrequencyTable::add), as if each had been added alone.
+class NewRecords {
+ public:
+  explicit NewRecords(const NewFrequencyTable& table);
+  NewRecords(const NewRecords&) = delete;
+  NewRecords& operator=(const NewRecords&) = delete;
+  // `where` names the record's source in warnings ("line 12", "bookmark 3").
+  void add(const ExchangedRecord& record, std::string_view where);
+  void add(const ExchangedRecord& record, int line);
+  // Warnings of the records to come, told in their place among them.
+  ExchangeWarnings& warnings() { return warnings_; }
+  std::size_t size() const { return bytes_.size() / blank_.size(); }
+  void clear();
+
+ private:
+  friend class NewFrequencyTable;
+  void add_named(const ExchangedRecord& record, const std::function<std::string()>& where);
+
+  const std::vector<rt::Field>& fields_;
+  std::string blank_;
+  std::string bytes_;
+  struct Comment {
+    std::size_t record;  // in this batch
+    std::string text;
+  };
+  std::vector<Comment> comments_;
+  struct Told {
+    std::size_t records_before;
+    std::string text;
+  };
+  std::vector<Told> told_;
+  ExchangeWarnings warnings_;
+};
+
 // Builds a new frequency table at `path` (VERSION "3.50"; the placeholder when no record
 // comes) from the records `fill` adds, through the one replacing write, so a failure
 // leaves the old file or none. Refuses a `path` that exists unless `replace`. A text
-// longer than its field is cut, with a warning naming the record's source line. A
-// failure removes the comment files made.
+// longer than its field is cut, with a warning naming the record's source line. Comment
+// files are written as temporaries named after the table ("RA071837.CMT.RADIO.MDF.$$$")
+// and take their names once the records are on the disk, just before the table takes
+// its own; a failure removes those made.
 class NewFrequencyTable {
  public:
   static void build(rt::io::FileSystem& fs, const std::string& path, bool replace, ExchangeWarnings& warnings,
@@ -122,21 +163,27 @@ class NewFrequencyTable {
   // `where` names the record's source in warnings ("line 12", "bookmark 3").
   void add(const ExchangedRecord& record, std::string_view where);
   void add(const ExchangedRecord& record, int line);
+  // Records made elsewhere, after those added so far; leaves `records` empty.
+  void add(NewRecords& records);
+  // Begins writing the records so far to the disk, so that the sync at the end is short.
+  void start_writeback();
 
  private:
+  friend class NewRecords;
   NewFrequencyTable(rt::io::FileSystem& fs, const std::string& path, rt::WorkArea& area, ExchangeWarnings& warnings,
                     std::vector<std::string>& comment_files);
   void flush();
+  // Makes the comment files `records` want and tells their warnings, in order.
+  void settle(NewRecords& records);
   std::string new_comment_file(const std::string& text);
-  // `where()` makes the source's name, only for a warning.
-  void add_named(const ExchangedRecord& record, const std::function<std::string()>& where);
 
   rt::io::FileSystem& fs_;
-  std::string folder_, name_prefix_;
+  std::string folder_, table_name_, name_prefix_;
   rt::WorkArea& area_;
   ExchangeWarnings& warnings_;
   std::vector<rt::Field> fields_;
-  std::string blank_, batch_;
+  std::string blank_;
+  std::unique_ptr<NewRecords> batch_;        // of add(record)
   std::vector<std::string>& comment_files_;  // made so far
   std::vector<std::string> taken_names_;     // upper case, sorted; read when first needed
   bool names_read_ = false;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "tables/exchange_file.hpp"
+#include "tables/exchange_rows.hpp"
 #include "tables/exchange_frequency.hpp"
 #include "tables/exchange_text.hpp"
 #include "tables/radio_modes.hpp"
@@ -139,43 +140,46 @@ void gqrx_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& 
 }
 
 void gqrx_import(rt::io::FileSystem& fs, const std::string& file, const std::string& table, bool replace,
-                 ExchangeWarnings& warnings) {
+                 ExchangeWarnings& warnings, std::size_t threads) {
   ExchangeReader in(fs, file);
   NewFrequencyTable::build(fs, table, replace, warnings, [&](NewFrequencyTable& out) {
     std::string line;
     // The tag section ends at the first blank line.
     while (in.next(line) && !rt::trim_view(line).empty()) {
     }
-    while (in.next(line)) {
-      const std::string_view text = rt::trim_view(line);
-      if (text.empty() || text.starts_with('#')) continue;
-      const std::vector<std::string_view> fields = split(text, ';');
-      if (fields.size() != 5) bad_line(in, std::to_string(fields.size()) + " fields where a bookmark has 5");
-      const std::optional<std::int64_t> hz = hz_of_hz_text(fields[0]);
-      if (!hz) bad_line(in, "frequency is no number of Hz: " + std::string(fields[0]));
-      const std::optional<std::int64_t> bandwidth = fields[3].empty() ? std::optional<std::int64_t>(0)
-                                                                        : hz_of_hz_text(fields[3]);
-      if (!bandwidth && fields[3] != "0") bad_line(in, "bandwidth is no number of Hz: " + std::string(fields[3]));
-      const int line_number = in.line_number();
-      ExchangedRecord r;
-      r.frequency = frequency_text(*hz);
-      r.agency = cp437_of_utf8(fields[1], line_number, warnings);
-      const std::string modulation(fields[2]);
-      ChannelSettings& s = r.note.settings;
-      const std::string mode = mode_of_gqrx(modulation);
-      if (!mode.empty() && mode != band_mode(*hz)) s.mode = mode;
-      if (gqrx_modulation(mode_of(s, *hz)) != modulation) s.modulation = cp437_of_utf8(modulation, line_number, warnings);
-      const std::int64_t width = bandwidth.value_or(0);
-      if (width != gqrx_bandwidth(modulation)) s.bandwidth = std::to_string(width);
-      std::vector<std::string> tags;
-      for (const std::string_view tag : split(fields[4], ','))
-        tags.push_back(tag.empty() ? kUntagged : cp437_of_utf8(tag, line_number, warnings));
-      if (!(tags.size() == 1 && tags[0] == kUntagged)) {
-        r.group = tags[0];
-        s.tags.assign(tags.begin() + 1, tags.end());
-      }
-      out.add(r, line_number);
-    }
+    import_rows(in, out, threads, []() -> RowReader {
+      return [](ExchangeReader& rows, std::string& row_line, NewRecords& made) {
+        const std::string_view text = rt::trim_view(row_line);
+        if (text.empty() || text.starts_with('#')) return;
+        const std::vector<std::string_view> fields = split(text, ';');
+        if (fields.size() != 5) bad_line(rows, std::to_string(fields.size()) + " fields where a bookmark has 5");
+        const std::optional<std::int64_t> hz = hz_of_hz_text(fields[0]);
+        if (!hz) bad_line(rows, "frequency is no number of Hz: " + std::string(fields[0]));
+        const std::optional<std::int64_t> bandwidth = fields[3].empty() ? std::optional<std::int64_t>(0)
+                                                                          : hz_of_hz_text(fields[3]);
+        if (!bandwidth && fields[3] != "0") bad_line(rows, "bandwidth is no number of Hz: " + std::string(fields[3]));
+        const int line_number = rows.line_number();
+        ExchangeWarnings& warnings = made.warnings();
+        ExchangedRecord r;
+        r.frequency = frequency_text(*hz);
+        r.agency = cp437_of_utf8(fields[1], line_number, warnings);
+        const std::string modulation(fields[2]);
+        ChannelSettings& s = r.note.settings;
+        const std::string mode = mode_of_gqrx(modulation);
+        if (!mode.empty() && mode != band_mode(*hz)) s.mode = mode;
+        if (gqrx_modulation(mode_of(s, *hz)) != modulation) s.modulation = cp437_of_utf8(modulation, line_number, warnings);
+        const std::int64_t width = bandwidth.value_or(0);
+        if (width != gqrx_bandwidth(modulation)) s.bandwidth = std::to_string(width);
+        std::vector<std::string> tags;
+        for (const std::string_view tag : split(fields[4], ','))
+          tags.push_back(tag.empty() ? kUntagged : cp437_of_utf8(tag, line_number, warnings));
+        if (!(tags.size() == 1 && tags[0] == kUntagged)) {
+          r.group = tags[0];
+          s.tags.assign(tags.begin() + 1, tags.end());
+        }
+        made.add(r, line_number);
+      };
+    });
   });
 }
 

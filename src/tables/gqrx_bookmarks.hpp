@@ -26,8 +26,9 @@ void gqrx_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& 
 // "Untagged" alone), the others, the modulation and the bandwidth the record's settings
 // where the record would not give them by itself. A bookmark line that is not five
 // fields, or whose frequency or bandwidth is no number, raises an error naming it, and
-// nothing is written. An existing `table` is replaced only when `replace`.
+// nothing is written. An existing `table` is replaced only when `replace`. The lines are
+// read on up to `threads` cores (0: all), the table and warnings the same however many.
 void gqrx_import(rt::io::FileSystem& fs, const std::string& file, const std::string& table, bool replace,
-                 ExchangeWarnings& warnings);
+                 ExchangeWarnings& warnings, std::size_t threads = 0);
 
 }  // namespace kelv::data

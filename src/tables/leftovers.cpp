@@ -10,6 +10,8 @@ namespace kelv::data {
 
 std::string table_of_temporary(const std::string& name) {
   std::string of = rt::io::without_temporary_suffix(rt::dos_upper(name));
+  // An import's comment file: its own name, then its table's.
+  if (const std::size_t comment = of.find(".CMT."); comment != std::string::npos) return of.substr(comment + 5);
   const std::size_t dot = of.find('.');
   if (dot == std::string::npos) return of + ".MDF";  // an import's new table
   const std::string stem = of.substr(0, dot);
@@ -34,8 +36,13 @@ void remove_leftovers(rt::io::FileSystem& fs, const std::string& dir, const std:
   rt::io::remove_leftovers(fs, dir, [&](const std::string& name) {
     const std::string of = table_of_temporary(name);
     if (!only.empty() && of != only) return false;
-    const auto held = tables.find(of);
-    return held == tables.end() || !rt::io::held_now(fs, held->second);
+    auto held = [&](const std::string& file) {
+      const auto found = tables.find(file);
+      return found != tables.end() && rt::io::held_now(fs, found->second);
+    };
+    // An import's comment files wait unheld: its new table, held, speaks for them.
+    const bool comment = rt::io::without_temporary_suffix(rt::dos_upper(name)).find(".CMT.") != std::string::npos;
+    return !held(of) && !(comment && held(rt::io::temporary_name(of)));
   });
 }
 

@@ -11,12 +11,14 @@
 namespace kelv::data {
 
 // The name of the table (upper case, no folder) that the temporary `name` was written
-// for: "RADIO.MDF.$$$", "RADIOA.IDX.$$$" and "RADIO.$$$" are RADIO.MDF's; "" for a
-// temporary of no table (a comment file's).
+// for: "RADIO.MDF.$$$", "RADIOA.IDX.$$$", "RADIO.$$$" and an import's comment file
+// "RA071837.CMT.RADIO.MDF.$$$" are RADIO.MDF's; "" for a temporary of no table (the
+// comment screen's).
 std::string table_of_temporary(const std::string& name);
 
 // Removes the leftovers in the host folder `dir`; with `table` (a name without folder,
-// any case), only that table's.
+// any case), only that table's. A temporary stays while its table, or the table's own
+// temporary (an import under way), is held.
 void remove_leftovers(rt::io::FileSystem& fs, const std::string& dir, const std::string& table = "");
 
 }  // namespace kelv::data

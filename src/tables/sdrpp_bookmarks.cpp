@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 #include <nlohmann/json.hpp>
@@ -20,6 +19,7 @@
 #include "tables/frequency_table.hpp"
 #include "tables/radio_modes.hpp"
 #include "tables/receiver_mode.hpp"
+#include "tables/sdrpp_json.hpp"
 #include "tables/unique_names.hpp"
 #include "runtime/error/error.hpp"
 #include "runtime/table/area_indexes.hpp"
@@ -37,7 +37,6 @@ using nlohmann::json;
 
 // Pages of the index held while walking it: a few MB, however large the table.
 constexpr std::size_t kWalkPages = 1024;
-constexpr std::size_t kReadBuffer = 256 * 1024;
 // A record the export leaves out, in the numbers of the names.
 constexpr std::int32_t kLeftOut = -1;
 // Keys of a table without a fitting index held at once while they are sorted.
@@ -70,80 +69,6 @@ void append_name(std::string& out, const std::string& cp437) {
   out += cp437;
   out += '"';
 }
-
-struct Bookmark {
-  std::string name;
-  std::optional<double> frequency, bandwidth, mode;
-};
-
-// Reads the bookmarks as the parser meets them, holding one at a time.
-class BookmarkReader : public json::json_sax_t {
- public:
-  BookmarkReader(std::string file, std::function<void(const Bookmark&)> each)
-      : file_(std::move(file)), each_(std::move(each)) {}
-
-  bool null() override { return value(std::nullopt); }
-  bool boolean(bool) override { return value(std::nullopt); }
-  bool number_integer(number_integer_t v) override { return value(double(v)); }
-  bool number_unsigned(number_unsigned_t v) override { return value(double(v)); }
-  bool number_float(number_float_t v, const string_t&) override { return value(v); }
-  bool string(string_t&) override { return value(std::nullopt); }
-  bool binary(binary_t&) override { return value(std::nullopt); }
-  bool start_object(std::size_t) override {
-    ++depth_;
-    if (depth_ == 2 && key_ == "bookmarks") in_bookmarks_ = saw_bookmarks_ = true;
-    if (depth_ == 3 && in_bookmarks_) {
-      bookmark_ = Bookmark{name_, {}, {}, {}};
-      in_bookmark_ = true;
-    }
-    return true;
-  }
-  bool end_object() override {
-    if (depth_ == 3 && in_bookmark_) {
-      in_bookmark_ = false;
-      each_(bookmark_);
-    }
-    if (depth_ == 2) in_bookmarks_ = false;
-    --depth_;
-    return true;
-  }
-  bool start_array(std::size_t) override {
-    ++depth_;
-    return true;
-  }
-  bool end_array() override {
-    --depth_;
-    return true;
-  }
-  bool key(string_t& k) override {
-    if (depth_ == 1) key_ = k;
-    if (depth_ == 2 && in_bookmarks_) name_ = k;
-    if (depth_ == 3 && in_bookmark_) field_ = k;
-    return true;
-  }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-    bad_file(file_, std::string("not a JSON file: ") + e.what());
-  }
-  bool saw_bookmarks() const { return saw_bookmarks_; }
-
- private:
-  bool value(std::optional<double> v) {
-    if (depth_ == 1 && key_ == "bookmarks") return true;
-    if (depth_ == 3 && in_bookmark_) {
-      if (field_ == "frequency") bookmark_.frequency = v;
-      else if (field_ == "bandwidth") bookmark_.bandwidth = v;
-      else if (field_ == "mode") bookmark_.mode = v;
-    }
-    return true;
-  }
-
-  std::string file_;
-  std::function<void(const Bookmark&)> each_;
-  int depth_ = 0;
-  std::string key_, name_, field_;
-  bool in_bookmarks_ = false, in_bookmark_ = false, saw_bookmarks_ = false;
-  Bookmark bookmark_;
-};
 
 // The name as the index orders it: trailing blanks are padding, leading ones the user's.
 std::string_view name_in(std::string_view field) {
@@ -244,39 +169,37 @@ void sdrpp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string&
 }
 
 void sdrpp_import(rt::io::FileSystem& fs, const std::string& file, const std::string& table, bool replace,
-                  ExchangeWarnings& warnings) {
+                  ExchangeWarnings& warnings, std::size_t threads) {
   if (!is_standard_stream(file)) require_exchange_file(fs, file);
-  // A stream buffer of our size: the parser takes a byte at a time, and getc on a FILE
-  // costs a lock each.
-  std::vector<char> buffer(kReadBuffer);
-  std::ifstream in;
-  in.rdbuf()->pubsetbuf(buffer.data(), std::streamsize(buffer.size()));
-  in.open(is_standard_stream(file) ? "/dev/stdin" : file.c_str(), std::ios::binary);
-  if (!in)
-    rt::raise({.kind = rt::ErrorKind::Open, .description = "cannot be read", .operation = "OPEN", .values = {file}});
+  auto record_of = [&](const Bookmark& b, int number, ExchangeWarnings& told) {
+    const std::string where = "bookmark " + std::to_string(number);
+    const std::optional<double> frequency = b.frequency;
+    if (!frequency || !(*frequency >= 1) || *frequency > 1e13)
+      bad_file(file, where + " (" + b.name + "): no frequency in Hz");
+    const auto hz = std::int64_t(std::llround(*frequency));
+    ExchangedRecord r;
+    r.frequency = frequency_text(hz);
+    r.agency = cp437_of_utf8(b.name, where, told);
+    ChannelSettings& s = r.note.settings;
+    const int mode = b.mode && *b.mode >= 0 && *b.mode < 100 ? int(*b.mode) : 0;
+    const std::string chirp_mode = mode_of_sdrpp(mode);
+    if (!chirp_mode.empty() && chirp_mode != band_mode(hz)) s.mode = chirp_mode;
+    if (sdrpp_mode(mode_of(s, hz)) != mode) s.sdr_mode = std::to_string(mode);
+    const double bandwidth = b.bandwidth.value_or(double(sdrpp_bandwidth(mode)));
+    if (bandwidth != double(sdrpp_bandwidth(mode)))
+      if (const std::optional<std::string> text = bandwidth_text(bandwidth)) s.bandwidth = *text;
+    return std::pair(r, where);
+  };
   NewFrequencyTable::build(fs, table, replace, warnings, [&](NewFrequencyTable& out) {
-    int number = 0;
-    BookmarkReader reader(file, [&](const Bookmark& b) {
-      const std::string where = "bookmark " + std::to_string(++number);
-      const std::optional<double> frequency = b.frequency;
-      if (!frequency || !(*frequency >= 1) || *frequency > 1e13)
-        bad_file(file, where + " (" + b.name + "): no frequency in Hz");
-      const auto hz = std::int64_t(std::llround(*frequency));
-      ExchangedRecord r;
-      r.frequency = frequency_text(hz);
-      r.agency = cp437_of_utf8(b.name, where, warnings);
-      ChannelSettings& s = r.note.settings;
-      const int mode = b.mode && *b.mode >= 0 && *b.mode < 100 ? int(*b.mode) : 0;
-      const std::string chirp_mode = mode_of_sdrpp(mode);
-      if (!chirp_mode.empty() && chirp_mode != band_mode(hz)) s.mode = chirp_mode;
-      if (sdrpp_mode(mode_of(s, hz)) != mode) s.sdr_mode = std::to_string(mode);
-      const double bandwidth = b.bandwidth.value_or(double(sdrpp_bandwidth(mode)));
-      if (bandwidth != double(sdrpp_bandwidth(mode)))
-        if (const std::optional<std::string> text = bandwidth_text(bandwidth)) s.bandwidth = *text;
+    const bool at_once = import_bookmarks_at_once(fs, file, out, threads, [&](const Bookmark& b, int number, NewRecords& made) {
+      const auto [r, where] = record_of(b, number, made.warnings());
+      made.add(r, where);
+    });
+    if (at_once) return;
+    read_bookmarks(file, [&](const Bookmark& b, int number) {
+      const auto [r, where] = record_of(b, number, warnings);
       out.add(r, where);
     });
-    json::sax_parse(in, &reader);
-    if (!reader.saw_bookmarks()) bad_file(file, "no \"bookmarks\" object");
   });
 }
 

@@ -23,8 +23,9 @@ void sdrpp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string&
 // one record per bookmark in the file's order; the mode and bandwidth become the
 // record's settings where the record would not give them by itself. A file that is no
 // JSON, or a bookmark without a frequency of Hz, raises an error, and nothing is written.
-// An existing `table` is replaced only when `replace`.
+// An existing `table` is replaced only when `replace`. The bookmarks are read on up to
+// `threads` cores (0: all), the table and warnings the same however many.
 void sdrpp_import(rt::io::FileSystem& fs, const std::string& file, const std::string& table, bool replace,
-                  ExchangeWarnings& warnings);
+                  ExchangeWarnings& warnings, std::size_t threads = 0);
 
 }  // namespace kelv::data

@@ -94,7 +94,7 @@ class ExchangeTest : public ::testing::Test {
   void expect_refused(Import import, const std::string& text, const std::string& message) {
     write("BAD.IN", text);
     try {
-      import(fs, file("BAD.IN"), file("BAD.MDF"), false, warnings);
+      import(fs, file("BAD.IN"), file("BAD.MDF"), false, warnings, 0);
       ADD_FAILURE() << "no error for " << message;
     } catch (const rt::Error& e) {
       EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace {
 
 using test::file_bytes;
 using test::put_bytes;
+using namespace std::string_literals;
 
 class TableText : public ::testing::Test {
  protected:
@@ -113,6 +115,68 @@ TEST_F(TableText, ALargeTableCopiesInRecordOrderWhateverTheThreads) {
     EXPECT_EQ(cannot_carry, quoted) << "filter " << filter;
     EXPECT_EQ(told, (std::vector<std::uint64_t>{65536, 131072})) << "filter " << filter;
     EXPECT_TRUE(area.eof());
+  }
+}
+
+
+// An import read in ranges on several cores against one reader from the top: every kind
+// of line end, an unclosed quote, a line longer than a range and the end-of-data byte
+// fall on range boundaries somewhere in a file of a few MB.
+class TextImportInRanges : public ::testing::Test {
+ protected:
+  std::vector<std::string> imported(const std::string& text, LineEnd line_end, std::size_t threads) {
+    put_bytes(dir.file("IN.TXT"), text);
+    WorkArea area('D');
+    area.create(fs, dir.file("T.DBF"), {{"A", FieldType::Character, 10, 0}, {"B", FieldType::Character, 10, 0}});
+    const std::uint64_t n = append_from_delimited(area, {0, 1}, fs, dir.file("IN.TXT"), {}, line_end, {}, threads);
+    std::vector<std::string> out;
+    for (area.go_top(); !area.eof(); area.skip()) out.push_back(std::string(area.raw(0)) + "|" + std::string(area.raw(1)));
+    EXPECT_EQ(n, out.size());
+    return out;
+  }
+  std::vector<std::string> read_from_the_top(const std::string& text, LineEnd line_end) {
+    put_bytes(dir.file("REF.TXT"), text);
+    auto file = fs.open(dir.file("REF.TXT"), io::OpenMode::Read);
+    DelimitedReader in(*file, 2, 10, line_end);
+    std::vector<std::string> fields, out;
+    auto padded = [](std::string s) { return s.append(10 - s.size(), ' '); };
+    while (in.next(fields)) {
+      fields.resize(2);
+      out.push_back(padded(fields[0]) + "|" + padded(fields[1]));
+    }
+    return out;
+  }
+  // Lines built from `pieces` in turn, numbered, with one line of 200,000 bytes and the
+  // data's end before the last of them.
+  static std::string text_of(const std::vector<std::string>& pieces, const std::string& end_of_line) {
+    std::string text;
+    for (int i = 0; text.size() < 3'000'000; ++i) {
+      text += "n" + std::to_string(i) + "," + pieces[std::size_t(i) % pieces.size()];
+      if (i == 40'000) text += std::string(200'000, 'L') + end_of_line;
+    }
+    return text + "last" + end_of_line + "\x1a" + "after,the end" + end_of_line;
+  }
+  test::TempDir dir;
+  io::FileSystem& fs = io::host_file_system();
+};
+
+TEST_F(TextImportInRanges, GivesTheRecordsOneReaderFromTheTopGivesWhateverTheThreads) {
+  const std::string with_returns = text_of(
+      {"\"q\"\r", "\r\n", "\r", "b\r\n\n\n", "\"open,\r", "  \0c,\"d\"junk,e\r"s, "f\n,g\r", "x\r\n"}, "\r");
+  const std::string with_feeds = text_of({"\"q\"\n", "\n", "b\n\n", "\"open,\n", "  \0c,\"d\"z\n"s, "x\n"}, "\n");
+  for (const auto& [text, line_end] : {std::pair(with_returns, LineEnd::CarriageReturn),
+                                       std::pair(with_feeds, LineEnd::LineFeed)}) {
+    const std::vector<std::string> expected = read_from_the_top(text, line_end);
+    ASSERT_GT(expected.size(), 100'000u);
+    EXPECT_EQ(expected.back(), "last      |          ");
+    for (const std::size_t threads : {1u, 4u, 0u}) {
+      const std::vector<std::string> got = imported(text, line_end, threads);
+      const auto differ = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+      EXPECT_EQ(got.size(), expected.size()) << "threads " << threads;
+      if (differ.first != got.end() && differ.second != expected.end())
+        ADD_FAILURE() << "threads " << threads << ", record " << (differ.first - got.begin()) + 1 << ": "
+                      << *differ.first << " where one reader gives " << *differ.second;
+    }
   }
 }
 

@@ -51,6 +51,7 @@ class FilesSeenLater final : public rt::io::FileSystem {
 
   class SeenLater final : public rt::io::File {
    public:
+    using rt::io::File::write_at;
     SeenLater(std::unique_ptr<rt::io::File> real, FilesSeenLater& owner) : real_(std::move(real)), owner_(owner) {}
     std::size_t read_at(std::uint64_t offset, void* buf, std::size_t n) override { return real_->read_at(offset, buf, n); }
     void write_at(std::uint64_t offset, const void* buf, std::size_t n) override { real_->write_at(offset, buf, n); }

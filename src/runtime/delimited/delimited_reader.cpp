@@ -1,23 +1,25 @@
 #include "runtime/delimited/delimited_reader.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kelv::rt {
 namespace {
 
-constexpr std::size_t kBlock = 1 << 20;
 constexpr int kDataEnd = 0x1A;
 
 }  // namespace
 
 DelimitedReader::DelimitedReader(io::File& file, std::size_t max_fields, std::size_t max_field_length,
-                                 LineEnd line_end)
+                                 LineEnd line_end, std::uint64_t from, std::size_t block)
     : file_(file),
       line_end_(line_end == LineEnd::LineFeed ? '\n' : '\r'),
       max_fields_(max_fields),
       max_length_(max_field_length),
       // Sized to the input: a small file costs no megabyte of zeroes.
-      buffer_(static_cast<std::size_t>(std::clamp<std::uint64_t>(file.size(), 1, kBlock)), '\0') {
+      buffer_(static_cast<std::size_t>(std::clamp<std::uint64_t>(file.size() - std::min(from, file.size()), 1, block)),
+              '\0'),
+      offset_(from) {
   for (int b : {int{'"'}, line_end_, kDataEnd}) quoted_.stop[b] = true;
   for (int b : {int{','}, line_end_, kDataEnd}) bare_.stop[b] = true;
 }
@@ -79,12 +81,33 @@ bool DelimitedReader::next(std::vector<std::string>& fields) {
     c = peek();
   }
   fields.resize(std::min(count, max_fields_));
+  line_end_at_ = kNoLineEnd;
   if (c == line_end_) {
+    line_end_at_ = offset_ - size_ + at_;
     advance();
     if (line_end_ == '\r')
       while (peek() == '\n') advance();
   }
   return true;
+}
+
+bool DelimitedReader::to_line_end() {
+  while (peek() != kEnd) {
+    const void* found = std::memchr(buffer_.data() + at_, line_end_, size_ - at_);
+    if (found) {
+      at_ = static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data());
+      return true;
+    }
+    at_ = size_;
+  }
+  return false;
+}
+
+void DelimitedReader::skip_line_end() {
+  if (peek() != line_end_) return;
+  advance();
+  if (line_end_ == '\r')
+    while (peek() == '\n') advance();
 }
 
 }  // namespace kelv::rt

@@ -24,14 +24,29 @@ enum class LineEnd { CarriageReturn, LineFeed };
 
 class DelimitedReader {
  public:
+  static constexpr std::size_t kBlock = 1 << 20;
+  // Reads from byte `from` of the file, in blocks of at most `block` bytes.
   DelimitedReader(io::File& file, std::size_t max_fields, std::size_t max_field_length,
-                  LineEnd line_end = LineEnd::CarriageReturn);
+                  LineEnd line_end = LineEnd::CarriageReturn, std::uint64_t from = 0,
+                  std::size_t block = kBlock);
   DelimitedReader(const DelimitedReader&) = delete;
   DelimitedReader& operator=(const DelimitedReader&) = delete;
 
   // Reads the next line into fields (resized to the fields the line has, at most
   // max_fields; the strings are reused). Returns false at the end of the data.
   bool next(std::vector<std::string>& fields);
+  // Where in the file the line end that ended the line next() gave last stands; kNoLineEnd
+  // when the data ended it.
+  static constexpr std::uint64_t kNoLineEnd = UINT64_MAX;
+  std::uint64_t line_end_at() const { return line_end_at_; }
+  // Passes over a line end standing next (and, when a carriage return ends lines, the
+  // line feeds after it), as the line before it would have: a reader that starts at a
+  // line end of the file starts as a reader from the top would go on from there.
+  void skip_line_end();
+  // Passes over the bytes before the next line end; false when the file ends first.
+  bool to_line_end();
+  // Where in the file the next byte to read stands.
+  std::uint64_t next_at() const { return offset_ - size_ + at_; }
 
  private:
   static constexpr int kEnd = -1;
@@ -57,6 +72,7 @@ class DelimitedReader {
   std::size_t size_ = 0;
   std::uint64_t offset_ = 0;
   bool data_ended_ = false;
+  std::uint64_t line_end_at_ = kNoLineEnd;
 };
 
 }  // namespace kelv::rt

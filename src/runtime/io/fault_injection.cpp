@@ -11,6 +11,7 @@ namespace {
 
 class FaultyFile final : public File {
  public:
+  using File::write_at;
   FaultyFile(std::unique_ptr<File> real, FaultInjectingFileSystem& owner, std::string path)
       : real_(std::move(real)), owner_(owner), path_(std::move(path)) {}
 

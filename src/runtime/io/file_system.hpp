@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/io/file_state.hpp"
@@ -42,12 +43,20 @@ class File {
   virtual std::size_t read_at(std::uint64_t offset, void* buf, std::size_t n) = 0;
   // Writes all n bytes at offset, or raises (then any part of them may have been written).
   virtual void write_at(std::uint64_t offset, const void* buf, std::size_t n) = 0;
+  // Writes `first` then `second` at offset as one write, as write_at of the two joined.
+  virtual void write_at(std::uint64_t offset, std::string_view first, std::string_view second) {
+    std::string joined;
+    joined.reserve(first.size() + second.size());
+    joined.append(first).append(second);
+    write_at(offset, joined.data(), joined.size());
+  }
   virtual std::uint64_t size() = 0;
   virtual void truncate(std::uint64_t size) = 0;
   // Makes what was written durable before, say, a rename over the old file.
   virtual void sync() = 0;
   // Asks for the n bytes written at offset to start on their way to the disk, without
-  // waiting for them: a later sync() then has less left to wait for. A hint only.
+  // waiting for them (n of 0: all from offset on): a later sync() then has less left to
+  // wait for. A hint only.
   virtual void start_writeback(std::uint64_t offset, std::uint64_t n) { (void)offset, (void)n; }
   // The file's version now (file_state.hpp); unknown where the file system cannot tell.
   virtual FileState state() { return {}; }

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/uio.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -68,6 +69,27 @@ class HostFile final : public File {
     }
   }
 
+  // One call and no copy for a table's records and the end mark after them.
+  void write_at(std::uint64_t offset, std::string_view first, std::string_view second) override {
+    std::size_t done = 0;
+    const std::size_t n = first.size() + second.size();
+    while (done < n) {
+      struct iovec parts[2];
+      int count = 0;
+      if (done < first.size())
+        parts[count++] = {const_cast<char*>(first.data()) + done, first.size() - done};
+      const std::size_t in_second = done > first.size() ? done - first.size() : 0;
+      parts[count++] = {const_cast<char*>(second.data()) + in_second, second.size() - in_second};
+      const ssize_t put = ::pwritev(fd_, parts, count, static_cast<off_t>(offset + done));
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        fail(ErrorKind::Misc, "WRITE", path_, errno);
+      }
+      done += static_cast<std::size_t>(put);
+    }
+  }
+  using File::write_at;
+
   std::uint64_t size() override {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) fail(ErrorKind::Misc, "STAT", path_, errno);
@@ -121,6 +143,7 @@ class HostFile final : public File {
 // A device or FIFO: written in order, as it cannot be positioned.
 class HostStream final : public File {
  public:
+  using File::write_at;
   HostStream(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   ~HostStream() override { ::close(fd_); }
 

@@ -15,9 +15,10 @@ constexpr RecNo kWord = 64;
 
 }  // namespace
 
+std::size_t pass_cores() { return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostParts); }
+
 std::size_t pass_parts(RecNo records) {
-  const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostParts);
-  return std::clamp<std::size_t>(records / kRecordsPerPartAtLeast, 1, cores);
+  return std::clamp<std::size_t>(records / kRecordsPerPartAtLeast, 1, pass_cores());
 }
 
 std::vector<RecordRange> split_records(RecNo records, std::size_t parts) {

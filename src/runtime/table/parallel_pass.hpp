@@ -42,6 +42,9 @@ class RecordChunk {
   std::size_t length_;
 };
 
+// The threads a pass may use at most: one per core.
+std::size_t pass_cores();
+
 // How many parts a pass over `records` records is worth: one per core, and fewer for a
 // table too small to repay starting a thread.
 std::size_t pass_parts(RecNo records);

@@ -243,12 +243,9 @@ RecNo TableFile::append(std::string_view records) {
     table_error(path_, "APPEND", "records of the wrong length");
   const std::uint64_t n = records.size() / record_length_;
   if (count_ + n > UINT32_MAX) table_error(path_, "APPEND", "table full");
-  std::string out;
-  out.reserve(records.size() + 1);
-  out.append(records);
-  out.push_back(kDbfFileEnd);
   const RecNo first = count_ + 1;
-  file_->write_at(header_length_ + std::uint64_t(count_) * record_length_, out.data(), out.size());
+  const char end = kDbfFileEnd;
+  file_->write_at(header_length_ + std::uint64_t(count_) * record_length_, records, std::string_view(&end, 1));
   if (sum_known_)
     for (std::uint64_t i = 0; i < n; ++i)
       record_sum_ += record_term(first + static_cast<RecNo>(i), records.substr(i * record_length_, record_length_));

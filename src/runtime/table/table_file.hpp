@@ -103,6 +103,9 @@ class TableFile {
   // Appends whole records (a multiple of record_length bytes) in one write followed by
   // 1Ah, then writes the new count; returns the number of the first one.
   RecNo append(std::string_view records);
+  // Begins writing what was written to the disk without waiting (File::start_writeback):
+  // a bulk writer calls it now and then, so that the sync at its end is short.
+  void start_writeback() { file_->start_writeback(0, 0); }
 
   // Rewrites every record in file order, a window at a time: `change` may alter a
   // record in place and returns whether it did. `written`, when given, is told of each

@@ -16,6 +16,10 @@ namespace {
 
 constexpr std::uint64_t kProgressEvery = 65536;
 constexpr std::size_t kBatchBytes = 256 * 1024;
+// An import reads its text in ranges of this size, each parsed on a core of its own;
+// a range's last line may run past it.
+constexpr std::uint64_t kTextPerRange = 128 * 1024;
+constexpr std::size_t kReadPerRange = kTextPerRange + 16 * 1024;
 constexpr RecNo kRecordsPerRange = 8192;  // a range's text, some 1 MB, stays small
 
 void check_fields(const WorkArea& area, const std::vector<std::size_t>& fields, const char* operation) {
@@ -151,34 +155,81 @@ std::uint64_t copy_to_delimited(WorkArea& area, const std::vector<std::size_t>& 
 
 std::uint64_t append_from_delimited(WorkArea& area, const std::vector<std::size_t>& fields,
                                     io::FileSystem& fs, const std::string& path,
-                                    const TransferProgress& progress, LineEnd line_end) {
+                                    const TransferProgress& progress, LineEnd line_end, std::string_view start,
+                                    std::size_t threads) {
   check_fields(area, fields, "APPEND");
   refuse_same_file(fs, area, path, "APPEND");
   TableFile& table = area.table();
   std::size_t longest = 1;
-  for (std::size_t i : fields) longest = std::max<std::size_t>(longest, area.field(i).width);
+  std::vector<Field> chosen;
+  chosen.reserve(fields.size());
+  for (std::size_t i : fields) {
+    longest = std::max<std::size_t>(longest, area.field(i).width);
+    chosen.push_back(area.field(i));
+  }
+  const std::string blank = start.empty() ? table.blank_record() : std::string(start);
+  const std::size_t len = blank.size();
+  if (len != table.record_length())
+    raise({.kind = ErrorKind::Database, .description = "record of the wrong length", .operation = "APPEND",
+           .values = {table.path()}});
 
   auto file = fs.open(path, io::OpenMode::Read);
-  DelimitedReader in(*file, fields.size(), longest, line_end);
-  const std::string blank = table.blank_record();
-  const std::size_t len = blank.size();
-  const std::size_t per_batch = std::max<std::size_t>(1, kBatchBytes / len);
-  std::string batch;
-  fs.admit_allocation(per_batch * len);
-  batch.reserve(per_batch * len);
-  std::vector<std::string> values;
-  std::uint64_t records = 0;
-  while (in.next(values)) {
-    batch.append(blank);
-    char* record = batch.data() + batch.size() - len;
-    for (std::size_t j = 0; j < values.size(); ++j) store_imported(area.field(fields[j]), values[j], record);
-    if (batch.size() >= per_batch * len) {
-      area.append_records(batch);
-      batch.clear();
+  const std::uint64_t size = file->size();
+  const std::uint64_t ranges = std::max<std::uint64_t>(1, (size + kTextPerRange - 1) / kTextPerRange);
+  const std::size_t parts = static_cast<std::size_t>(
+      std::min<std::uint64_t>(ranges, threads == 0 ? pass_cores() : threads));
+  // What a range gives: its records, and whether the data ended in it.
+  struct Imported {
+    std::string records;
+    bool ended = false;
+  };
+  const std::size_t places = round_places(parts);
+  fs.admit_allocation(places * (kReadPerRange + kTextPerRange * 2));
+  std::vector<Imported> imported(places);
+
+  // The records whose line starts after a line end at or past the range's first byte
+  // less one: a record belongs to the range where the line end before it stands.
+  auto import_range = [&](Imported& out, std::uint64_t begin, std::uint64_t end) {
+    out.records.clear();
+    out.ended = false;
+    DelimitedReader in(*file, fields.size(), longest, line_end, begin == 0 ? 0 : begin - 1, kReadPerRange);
+    if (begin > 0) {
+      if (!in.to_line_end()) {
+        out.ended = true;
+        return;
+      }
+      // A line longer than the range: the one after it is a later range's.
+      if (in.next_at() + 1 >= end) return;
+      in.skip_line_end();
     }
-    if (++records % kProgressEvery == 0 && progress) progress(records);
-  }
-  if (!batch.empty()) area.append_records(batch);
+    std::vector<std::string> values;
+    while (true) {
+      if (!in.next(values)) {
+        out.ended = true;
+        return;
+      }
+      out.records.append(blank);
+      char* record = out.records.data() + out.records.size() - len;
+      for (std::size_t j = 0; j < values.size(); ++j) store_imported(chosen[j], values[j], record);
+      if (in.line_end_at() != DelimitedReader::kNoLineEnd && in.line_end_at() + 1 >= end) return;
+    }
+  };
+  std::uint64_t records = 0, told = 0;
+  items_in_order(
+      ranges, parts, places,
+      [&](std::size_t place, std::uint64_t k) {
+        const std::uint64_t begin = k * kTextPerRange;
+        import_range(imported[place], begin, std::min(size, begin + kTextPerRange));
+      },
+      [&](std::size_t place, std::uint64_t k) {
+        const Imported& in = imported[place];
+        if (!in.records.empty()) area.append_records(in.records);
+        records += in.records.size() / len;
+        for (; progress && told + kProgressEvery <= records; told += kProgressEvery) progress(told + kProgressEvery);
+        if (in.ended) return false;
+        if ((k + 1) % parts == 0) table.start_writeback();
+        return true;
+      });
   return records;
 }
 

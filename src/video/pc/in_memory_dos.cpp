@@ -18,6 +18,7 @@ namespace {
 
 class ReadOnlyMemoryFile final : public rt::io::File {
  public:
+  using rt::io::File::write_at;
   explicit ReadOnlyMemoryFile(std::string bytes) : bytes_(std::move(bytes)) {}
 
   std::size_t read_at(std::uint64_t offset, void* buf, std::size_t n) override {
