@@ -151,6 +151,8 @@ TEST(ExprFilter, FieldAgainstWrittenTextGivesTheGeneralComparisonsAnswers) {
       "'MA'$agency_nam .and. '155'$frequency .or. ' 154'$frequency .or. 'FIRE'$group",
       "frequency=' 154' .or. frequency<>'155' .and. frequency==' 154.19   '",
       "state='' .and. city<>'' .or. group>'' .or. agency_nam<''",
+      // Texts longer than the field, and as long.
+      "state='MAX' .or. state<>'MAX' .and. state=='MA' .and. state<>'M'",
   };
   const std::regex field(R"(\b(agency_nam|frequency|city|state|group)\b)");
   for (const char* filter : filters) {

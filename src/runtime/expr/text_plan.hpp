@@ -28,6 +28,11 @@ class TextPlan {
   };
 
   explicit TextPlan(Term term);
+  // Its compiled terms point into its own.
+  TextPlan(const TextPlan&) = delete;
+  TextPlan& operator=(const TextPlan&) = delete;
+  TextPlan(TextPlan&&) noexcept = default;
+  TextPlan& operator=(TextPlan&&) noexcept = default;
 
   // this .AND. other, when the result keeps the form (else false, and nothing changes).
   bool and_with(TextPlan& other);
@@ -43,10 +48,21 @@ class TextPlan {
     std::uint32_t first = 0;
     std::uint32_t end = 0;
   };
+  // A term as a record of full length tests it.
+  enum class Check : std::uint8_t { Always, Never, Begins, DoesNotBegin, Holds, Contains, Other };
+  struct Compiled {
+    Check check = Check::Other;
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;  // of the written text
+    const char* text = nullptr;
+    const Term* term = nullptr;
+  };
   using AnyOf = std::vector<Term>;
   using AllOf = std::vector<AnyOf>;
 
   static bool term_holds(const Term& term, std::string_view record);
+  static Compiled compiled(const Term& term);
+  bool holds_in_full(const char* record) const;
   // Whether the whole is one group: it is, or every group is a single item (their .OR.
   // is one item).
   bool one_group() const;
@@ -58,6 +74,9 @@ class TextPlan {
   std::vector<Term> terms_;    // the items' terms in order
   std::vector<Span> items_;    // each a span of terms_
   std::vector<Span> groups_;   // each a span of items_
+  std::vector<Compiled> compiled_;  // one a term of terms_
+  std::size_t full_length_ = 0;     // a record this long holds every term's field whole
+  bool all_of_terms_ = false;       // one group of items of one term each
 };
 
 }  // namespace kelv::rt::expr
