@@ -9,7 +9,7 @@ namespace kelv::rt {
 void mark_passing(const StoredRecords& records, const RecordCondition& condition, std::vector<std::uint64_t>& bits,
                   std::size_t parts, const std::atomic<bool>* stop) {
   const RecNo count = records.count();
-  const std::vector<RecordRange> ranges = split_records(count, parts == 0 ? pass_parts(count) : parts);
+  const std::vector<RecordRange> ranges = split_records(count, parts == 0 ? pass_ranges(count) : parts);
   std::vector<std::unique_ptr<RecordCondition>> copies;
   for (std::size_t p = 0; p < ranges.size(); ++p) copies.push_back(condition.copy_with_values_now());
   // Ranges fill whole words, so no two threads write one.

@@ -38,7 +38,7 @@ void for_each_passing_in_index_order(TableFile& table, RecordCondition& conditio
                                      const std::function<void(RecNo)>& visit, std::size_t parts) {
   const RecNo records = table.record_count();
   const std::size_t width = key.width();
-  if (parts == 0) parts = pass_parts(records);
+  if (parts == 0) parts = pass_ranges(records);
   const std::vector<RecordRange> ranges = split_records(records, parts);
   std::vector<Gathered> gathered(ranges.size());
   for (std::size_t p = 0; p < ranges.size(); ++p) {
@@ -52,10 +52,6 @@ void for_each_passing_in_index_order(TableFile& table, RecordCondition& conditio
       g.condition = g.own_condition.get();
       g.key = g.own_key.get();
     }
-    // Reserved whole, so that no growth holds two copies: only what is written takes memory.
-    const std::size_t most = std::min<std::size_t>(sort_at_most, ranges[p].count);
-    g.passing.reserve(most);
-    g.keys.reserve(most * width);
   }
 
   std::vector<std::uint64_t> passes((std::size_t{records} + 63) / 64, 0);  // bit rec - 1
@@ -64,6 +60,13 @@ void for_each_passing_in_index_order(TableFile& table, RecordCondition& conditio
   parallel_pass(table, ranges, [&](std::size_t part, const RecordChunk& chunk) {
     Gathered& g = gathered[part];
     const bool gathering = sorting.load(std::memory_order_relaxed);
+    if (gathering && chunk.first() == ranges[part].first) {
+      // Reserved whole, so that no growth holds two copies: only what is written takes
+      // memory. Here, so that the ranges reserve side by side.
+      const std::size_t most = std::min<std::size_t>(sort_at_most, ranges[part].count);
+      g.passing.reserve(most);
+      g.keys.reserve(most * width);
+    }
     std::size_t here = 0;
     for (RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec) {
       const std::string_view record = chunk.record(rec);
