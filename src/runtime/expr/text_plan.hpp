@@ -53,7 +53,7 @@ class TextPlan {
   struct Compiled {
     Check check = Check::Other;
     std::uint32_t offset = 0;
-    std::uint32_t size = 0;  // of the written text
+    std::uint32_t size = 0;  // bytes compared: the written text's, the field's for Contains
     const char* text = nullptr;
     const Term* term = nullptr;
   };
