@@ -154,6 +154,10 @@ TEST(ExprFilter, FieldAgainstWrittenTextGivesTheGeneralComparisonsAnswers) {
       // Texts longer than the field, and as long.
       "state='MAX' .or. state<>'MAX' .and. state=='MA' .and. state<>'M'",
   };
+  // Only conditions of text fields against written texts are shared among threads.
+  EXPECT_TRUE(RecordCondition(filters[0], layout(), nullptr).shareable());
+  for (const char* other : {".not. state='MA'", "print", "(state+'')='MA'", "state='MA' .and. print"})
+    EXPECT_FALSE(RecordCondition(other, layout(), nullptr).shareable()) << other;
   const std::regex field(R"(\b(agency_nam|frequency|city|state|group)\b)");
   for (const char* filter : filters) {
     const std::string general = std::regex_replace(filter, field, "($1+'')");
@@ -162,6 +166,9 @@ TEST(ExprFilter, FieldAgainstWrittenTextGivesTheGeneralComparisonsAnswers) {
       // What a pass over the table tests: the record's bytes, without the scope.
       RecordCondition condition(filter, layout(), nullptr);
       EXPECT_EQ(condition.test(rec), holds(general, rec)) << filter << " on " << rec;
+      if (condition.shareable()) {
+        EXPECT_EQ(condition.test_shared(rec), holds(general, rec)) << filter << " on " << rec;
+      }
     }
   }
 }

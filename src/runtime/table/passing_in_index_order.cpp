@@ -19,7 +19,7 @@ constexpr std::size_t kSortBytes = 8 << 20;
 struct Gathered {
   std::unique_ptr<RecordCondition> own_condition;
   std::unique_ptr<expr::RecordKey> own_key;
-  RecordCondition* condition = nullptr;
+  RecordCondition* condition = nullptr;  // null: the caller's, shared (test_shared)
   expr::RecordKey* key = nullptr;
   std::vector<RecNo> passing;  // in record order
   std::string keys;            // theirs, width bytes each
@@ -47,11 +47,15 @@ void for_each_passing_in_index_order(TableFile& table, RecordCondition& conditio
       g.condition = &condition;
       g.key = &key;
     } else {
-      g.own_condition = condition.copy_with_values_now();
+      if (!condition.shareable()) g.own_condition = condition.copy_with_values_now();
       g.own_key = std::make_unique<expr::RecordKey>(key.expression(), field_slots(table), table.record_length());
       g.condition = g.own_condition.get();
       g.key = g.own_key.get();
     }
+    // Reserved whole, so that no growth holds two copies: only what is written takes memory.
+    const std::size_t most = std::min<std::size_t>(sort_at_most, ranges[p].count);
+    g.passing.reserve(most);
+    g.keys.reserve(most * width);
   }
 
   std::vector<std::uint64_t> passes((std::size_t{records} + 63) / 64, 0);  // bit rec - 1
@@ -60,17 +64,10 @@ void for_each_passing_in_index_order(TableFile& table, RecordCondition& conditio
   parallel_pass(table, ranges, [&](std::size_t part, const RecordChunk& chunk) {
     Gathered& g = gathered[part];
     const bool gathering = sorting.load(std::memory_order_relaxed);
-    if (gathering && chunk.first() == ranges[part].first) {
-      // Reserved whole, so that no growth holds two copies: only what is written takes
-      // memory. Here, so that the ranges reserve side by side.
-      const std::size_t most = std::min<std::size_t>(sort_at_most, ranges[part].count);
-      g.passing.reserve(most);
-      g.keys.reserve(most * width);
-    }
     std::size_t here = 0;
     for (RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec) {
       const std::string_view record = chunk.record(rec);
-      if (!g.condition->test(record)) continue;
+      if (!(g.condition ? g.condition->test(record) : condition.test_shared(record))) continue;
       passes[(rec - 1) / 64] |= std::uint64_t{1} << ((rec - 1) % 64);
       ++here;
       if (!gathering) continue;

@@ -32,6 +32,11 @@ class RecordCondition {
     scope_.set_record(record);
     return expression_.test();
   }
+  // Whether the condition reads nothing but the record's bytes and keeps nothing while it
+  // tests them (a text plan): then threads may share it through test_shared.
+  bool shareable() const { return plan_ != nullptr; }
+  // test(), for a shareable condition, on any thread.
+  bool test_shared(std::string_view record) const { return plan_->holds(record); }
   // The current values of every variable the condition reads; equal texts, equal results.
   std::string fingerprint() const { return watch_ ? watch_->fingerprint() : std::string(); }
   // Whether the condition reads anything besides the record.
