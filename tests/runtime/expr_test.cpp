@@ -9,6 +9,7 @@
 #include "runtime/expr/record_key.hpp"
 #include "runtime/expr/record_scope.hpp"
 #include "runtime/expr/text_compare.hpp"
+#include "runtime/table/record_condition.hpp"
 
 namespace kelv::rt::expr {
 namespace {
@@ -61,6 +62,14 @@ TEST(ExprTextCompare, RightSideLengthDecides) {
     EXPECT_EQ((got > 0) - (got < 0), c.sign) << c.left << " vs " << c.right;
     EXPECT_EQ(texts_equal(c.left, c.right), c.sign == 0) << c.left << " vs " << c.right;
   }
+}
+
+TEST(ExprTextCompare, ContainsFindsANeedleAnywhere) {
+  const char* texts[] = {"", "F", "FIRE", "CITY FIRE", "FIRE DEPT", "FIFIRE", "FIR", "fire", "  FIRE  "};
+  for (const char* haystack : texts)
+    for (const char* needle : texts)
+      EXPECT_EQ(text_contains(haystack, needle), std::string_view(haystack).find(needle) != std::string_view::npos)
+          << needle << " in " << haystack;
 }
 
 TEST(ExprFilter, ComparisonRulesOnRecords) {
@@ -121,6 +130,9 @@ TEST(ExprFilter, FieldAgainstWrittenTextGivesTheGeneralComparisonsAnswers) {
       record("POLICE DEPT", "154.190", "BOSTON", "MA", "FIRE"), record("FIRE", "155", "Milford", "MA", "EMS"),
       record("", "", "", "", ""),                                record("AMBUL", "460.5", "RENO", "NV", "HAM"),
       record("MA", "1", "MILFORD", "MD", "FIREWORKS"),
+      // Blanks, case, a number with odd spacing, a deleted record, a record cut short.
+      record("  POLICE", " 154.19", "boston", "ma", "fire"), "*" + record("FIRE", "155", "Milford", "MA", "FIRE").substr(1),
+      record("FIRE DEPT MA", "  155 .5", "MILFORD", " M", "FIRE "), record("", "", "", "MA", "FIRE").substr(0, 60),
   };
   const char* filters[] = {
       "state=\"MA\" .and. group=\"FIRE\" .and. city<>\"Milford\"",
@@ -135,11 +147,29 @@ TEST(ExprFilter, FieldAgainstWrittenTextGivesTheGeneralComparisonsAnswers) {
       "'BOSTON' = city .or. 'M' < state .and. 'FIRE' > group",
       "'Milford' <> city .or. 'MA' # state",
       ".not. (state='MA' .and. group='FIRE')",
+      "'DEPT'$agency_nam .or. 'Milford'$city .or. ''$group .and. 'MA   '$agency_nam",
+      "'MA'$agency_nam .and. '155'$frequency .or. ' 154'$frequency .or. 'FIRE'$group",
+      "frequency=' 154' .or. frequency<>'155' .and. frequency==' 154.19   '",
+      "state='' .and. city<>'' .or. group>'' .or. agency_nam<''",
+      // Texts longer than the field, and as long.
+      "state='MAX' .or. state<>'MAX' .and. state=='MA' .and. state<>'M'",
   };
+  // Only conditions of text fields against written texts are shared among threads.
+  EXPECT_TRUE(RecordCondition(filters[0], layout(), nullptr).shareable());
+  for (const char* other : {".not. state='MA'", "print", "(state+'')='MA'", "state='MA' .and. print"})
+    EXPECT_FALSE(RecordCondition(other, layout(), nullptr).shareable()) << other;
   const std::regex field(R"(\b(agency_nam|frequency|city|state|group)\b)");
   for (const char* filter : filters) {
     const std::string general = std::regex_replace(filter, field, "($1+'')");
-    for (const std::string& rec : records) EXPECT_EQ(holds(filter, rec), holds(general, rec)) << filter << " on " << rec;
+    for (const std::string& rec : records) {
+      EXPECT_EQ(holds(filter, rec), holds(general, rec)) << filter << " on " << rec;
+      // What a pass over the table tests: the record's bytes, without the scope.
+      RecordCondition condition(filter, layout(), nullptr);
+      EXPECT_EQ(condition.test(rec), holds(general, rec)) << filter << " on " << rec;
+      if (condition.shareable()) {
+        EXPECT_EQ(condition.test_shared(rec), holds(general, rec)) << filter << " on " << rec;
+      }
+    }
   }
 }
 

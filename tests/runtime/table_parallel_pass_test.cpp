@@ -51,7 +51,8 @@ TEST(ParallelPass, PartsJoinedInOrderGiveEveryRecordOnce) {
     batch += record;
   }
   area.append_records(batch);
-  for (std::size_t parts : {std::size_t{1}, std::size_t{4}, std::size_t{13}}) {
+  // 200: more ranges than threads, each thread taking the next range.
+  for (std::size_t parts : {std::size_t{1}, std::size_t{4}, std::size_t{13}, std::size_t{200}}) {
     const std::vector<RecordRange> ranges = split_records(records, parts);
     std::vector<std::vector<std::string>> seen(ranges.size());
     parallel_pass(area.table(), ranges, [&](std::size_t part, const RecordChunk& chunk) {
@@ -66,6 +67,18 @@ TEST(ParallelPass, PartsJoinedInOrderGiveEveryRecordOnce) {
     ASSERT_EQ(joined.size(), records) << parts << " parts";
     for (RecNo rec = 1; rec <= records; ++rec)
       ASSERT_EQ(joined[rec - 1], std::to_string(rec) + "=r" + std::to_string(rec)) << parts << " parts";
+  }
+
+  // With more ranges than threads, too, the lowest failing range's error is the one raised.
+  for (int run = 0; run < 5; ++run) {
+    try {
+      parallel_pass(area.table(), split_records(records, 200), [](std::size_t part, const RecordChunk&) {
+        if (part == 7 || part == 150) throw std::runtime_error("range " + std::to_string(part));
+      });
+      FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "range 7");
+    }
   }
 
   // A file cut short under the open table: the pass says so instead of reading past it.

@@ -175,6 +175,8 @@ Expression::Expression(Expression&&) noexcept = default;
 Expression& Expression::operator=(Expression&&) noexcept = default;
 Expression::~Expression() = default;
 
+const TextPlan* Expression::text_plan() const { return text_plan_of(*root_); }
+
 Value Expression::evaluate() { return root_->eval(); }
 
 bool Expression::test() {

@@ -16,6 +16,7 @@
 namespace kelv::rt::expr {
 
 class Node;
+class TextPlan;
 
 class Expression {
  public:
@@ -38,6 +39,9 @@ class Expression {
   Value evaluate();
   // Evaluates a condition: raises an Expression error unless the result is logical.
   bool test();
+  // Where the whole expression is text fields against written texts, its plan, which
+  // tests a record's bytes without the scope (same results as test()); else null.
+  const TextPlan* text_plan() const;
   // The text the expression was parsed from.
   const std::string& text() const { return text_; }
 

@@ -6,6 +6,7 @@
 
 #include "runtime/error/error.hpp"
 #include "runtime/expr/text_compare.hpp"
+#include "runtime/expr/text_plan.hpp"
 
 namespace kelv::rt::expr {
 
@@ -118,27 +119,6 @@ int three_way(T a, T b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// Whether the relation op holds for a three-way comparison result c.
-bool holds(Token op, int c) {
-  switch (op) {
-    case Token::Equal: case Token::Identical: return c == 0;
-    case Token::NotEqual: return c != 0;
-    case Token::Less: return c < 0;
-    case Token::Greater: return c > 0;
-    case Token::LessEqual: return c <= 0;
-    case Token::GreaterEqual: return c >= 0;
-    default: return false;
-  }
-}
-
-inline bool texts_hold(Token op, std::string_view left, std::string_view right) {
-  if (op == Token::Equal) return texts_equal(left, right);
-  if (op == Token::NotEqual) return !texts_equal(left, right);
-  if (op == Token::Identical) return texts_identical(left, right);
-  if (op == Token::Contains) return text_contains(right, left);
-  return holds(op, compare_texts(left, right));
-}
-
 class Comparison final : public Node {
  public:
   Comparison(Token op, NodePtr l, NodePtr r) : op_(op), left_(std::move(l)), right_(std::move(r)) {}
@@ -148,10 +128,10 @@ class Comparison final : public Node {
     if (l.type != r.type) type_error(op_, l.type, r.type);
     if (l.type == Type::Text) return Value::of_logical(texts_hold(op_, l.text, r.text));
     if (op_ == Token::Contains) type_error(op_, l.type, r.type);
-    if (l.type == Type::Number) return Value::of_logical(holds(op_, three_way(l.number, r.number)));
+    if (l.type == Type::Number) return Value::of_logical(relation_holds(op_, three_way(l.number, r.number)));
     if (op_ != Token::Equal && op_ != Token::Identical && op_ != Token::NotEqual)
       type_error(op_, l.type, r.type);
-    return Value::of_logical(holds(op_, l.logical == r.logical ? 0 : 1));
+    return Value::of_logical(relation_holds(op_, l.logical == r.logical ? 0 : 1));
   }
 
  private:
@@ -159,81 +139,24 @@ class Comparison final : public Node {
   NodePtr left_, right_;
 };
 
-// A text field against a written text (the field on the left, or on the right of "$"
-// and the like): the same result as Comparison, straight from the record's bytes.
-struct TextTerm {
-  Token op;
-  RecordText field;
-  bool field_left;
-  std::string text;
-  bool holds() const {
-    const std::string_view bytes = field.bytes();
-    // The query builder's = and <> at no call.
-    if (field_left && op == Token::Equal) return texts_equal(bytes, text);
-    if (field_left && op == Token::NotEqual) return !texts_equal(bytes, text);
-    return holds_otherwise(bytes);
-  }
-  [[gnu::noinline]] bool holds_otherwise(std::string_view bytes) const {
-    return field_left ? texts_hold(op, bytes, text) : texts_hold(op, text, bytes);
-  }
-};
-
-// Terms in a filter's normal form: groups joined by .OR., each of items joined by .AND.,
-// each item one term or several joined by .OR.; evaluated in loops rather than down a
-// tree, so a filter of the query builder costs no call per condition. Terms raise no
-// error, so the grouping changes no result.
+// Text fields against written texts (TextPlan), read from the record the scope reads.
 class TextTerms final : public Node {
  public:
-  explicit TextTerms(TextTerm term) : any_of_{{{std::move(term)}}} {}
-  Value eval() override {
-    for (const AllOf& all : any_of_)
-      if (all_hold(all)) return Value::of_logical(true);
-    return Value::of_logical(false);
-  }
+  TextTerms(const std::string_view* record, TextPlan::Term term) : record_(record), plan_(std::move(term)) {}
+  Value eval() override { return Value::of_logical(plan_.holds(*record_)); }
   // this .AND. other, when the result keeps the form.
-  bool and_with(TextTerms& other) {
-    if (!one_group() || !other.one_group()) return false;
-    AllOf all = as_group();
-    for (AnyTerm& item : other.as_group()) all.push_back(std::move(item));
-    any_of_ = {std::move(all)};
+  bool and_with(TextTerms& other) { return record_ == other.record_ && plan_.and_with(other.plan_); }
+  // this .OR. other, when both read one record.
+  bool or_with(TextTerms& other) {
+    if (record_ != other.record_) return false;
+    plan_.or_with(other.plan_);
     return true;
   }
-  // this .OR. other.
-  void or_with(TextTerms& other) {
-    for (AllOf& all : other.any_of_) any_of_.push_back(std::move(all));
-  }
+  const TextPlan& plan() const { return plan_; }
 
  private:
-  using AnyTerm = std::vector<TextTerm>;
-  using AllOf = std::vector<AnyTerm>;
-
-  static bool all_hold(const AllOf& all) {
-    for (const AnyTerm& item : all) {
-      bool any = false;
-      for (const TextTerm& t : item)
-        if (t.holds()) {
-          any = true;
-          break;
-        }
-      if (!any) return false;
-    }
-    return true;
-  }
-  // Whether the whole is one group: it is, or every group is a single item (their .OR.
-  // is one item).
-  bool one_group() const {
-    return any_of_.size() == 1 ||
-           std::all_of(any_of_.begin(), any_of_.end(), [](const AllOf& all) { return all.size() == 1; });
-  }
-  AllOf as_group() {
-    if (any_of_.size() == 1) return std::move(any_of_[0]);
-    AnyTerm item;
-    for (AllOf& all : any_of_)
-      for (TextTerm& t : all[0]) item.push_back(std::move(t));
-    return {std::move(item)};
-  }
-
-  std::vector<AllOf> any_of_;
+  const std::string_view* record_;
+  TextPlan plan_;
 };
 
 const Literal* text_literal(const NodePtr& node) {
@@ -286,10 +209,12 @@ NodePtr make_record_text(RecordText field) { return std::make_unique<RecordTextN
 NodePtr make_comparison(Token op, NodePtr l, NodePtr r) {
   const auto* left_field = dynamic_cast<const RecordTextNode*>(l.get());
   const auto* right_field = dynamic_cast<const RecordTextNode*>(r.get());
-  if (left_field && text_literal(r))
-    return std::make_unique<TextTerms>(TextTerm{op, left_field->field(), true, std::string(text_literal(r)->value().text)});
-  if (right_field && text_literal(l))
-    return std::make_unique<TextTerms>(TextTerm{op, right_field->field(), false, std::string(text_literal(l)->value().text)});
+  const auto terms = [op](const RecordText& field, bool field_left, const Literal& text) {
+    return std::make_unique<TextTerms>(
+        field.record, TextPlan::Term{op, field_left, field.offset, field.width, std::string(text.value().text)});
+  };
+  if (left_field && text_literal(r)) return terms(left_field->field(), true, *text_literal(r));
+  if (right_field && text_literal(l)) return terms(right_field->field(), false, *text_literal(l));
   return std::make_unique<Comparison>(op, std::move(l), std::move(r));
 }
 NodePtr make_and(NodePtr l, NodePtr r) {
@@ -301,12 +226,14 @@ NodePtr make_and(NodePtr l, NodePtr r) {
 NodePtr make_or(NodePtr l, NodePtr r) {
   auto* left = dynamic_cast<TextTerms*>(l.get());
   auto* right = dynamic_cast<TextTerms*>(r.get());
-  if (left && right) {
-    left->or_with(*right);
-    return l;
-  }
+  if (left && right && left->or_with(*right)) return l;
   return std::make_unique<Or>(std::move(l), std::move(r));
 }
 NodePtr make_not(NodePtr operand) { return std::make_unique<Not>(std::move(operand)); }
+
+const TextPlan* text_plan_of(const Node& node) {
+  const auto* terms = dynamic_cast<const TextTerms*>(&node);
+  return terms ? &terms->plan() : nullptr;
+}
 
 }  // namespace kelv::rt::expr

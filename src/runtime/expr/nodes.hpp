@@ -8,6 +8,7 @@
 
 #include "runtime/expr/lexer.hpp"
 #include "runtime/expr/scope.hpp"
+#include "runtime/expr/text_plan.hpp"
 #include "runtime/expr/value.hpp"
 
 namespace kelv::rt::expr {
@@ -39,5 +40,8 @@ NodePtr make_comparison(Token op, NodePtr left, NodePtr right);
 NodePtr make_and(NodePtr left, NodePtr right);
 NodePtr make_or(NodePtr left, NodePtr right);
 NodePtr make_not(NodePtr operand);
+// The plan of a node that is text fields against written texts alone, else null; valid
+// as long as the node.
+const TextPlan* text_plan_of(const Node& node);
 
 }  // namespace kelv::rt::expr

@@ -17,4 +17,24 @@ int compare_texts(std::string_view left, std::string_view right) {
   return left.size() < right.size() ? -1 : 0;
 }
 
+bool relation_holds(Token op, int c) {
+  switch (op) {
+    case Token::Equal: case Token::Identical: return c == 0;
+    case Token::NotEqual: return c != 0;
+    case Token::Less: return c < 0;
+    case Token::Greater: return c > 0;
+    case Token::LessEqual: return c <= 0;
+    case Token::GreaterEqual: return c >= 0;
+    default: return false;
+  }
+}
+
+bool texts_hold(Token op, std::string_view left, std::string_view right) {
+  if (op == Token::Equal) return texts_equal(left, right);
+  if (op == Token::NotEqual) return !texts_equal(left, right);
+  if (op == Token::Identical) return texts_identical(left, right);
+  if (op == Token::Contains) return text_contains(right, left);
+  return relation_holds(op, compare_texts(left, right));
+}
+
 }  // namespace kelv::rt::expr

@@ -5,7 +5,10 @@
 // are by character code, case-sensitive.
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
+
+#include "runtime/expr/lexer.hpp"
 
 namespace kelv::rt::expr {
 
@@ -33,7 +36,21 @@ inline bool texts_identical(std::string_view left, std::string_view right) {
 
 // "$": whether needle occurs anywhere in haystack.
 inline bool text_contains(std::string_view haystack, std::string_view needle) {
-  return haystack.find(needle) != std::string_view::npos;
+  if (needle.empty()) return true;
+  if (needle.size() > haystack.size()) return false;
+  // Fields are short: a loop over the first character is quicker than a search's calls.
+  const char first = needle[0];
+  const std::size_t rest = needle.size() - 1;
+  const std::size_t last = haystack.size() - needle.size();
+  for (std::size_t i = 0; i <= last; ++i)
+    if (haystack[i] == first && std::memcmp(haystack.data() + i + 1, needle.data() + 1, rest) == 0) return true;
+  return false;
 }
+
+// Whether the relation op (= == <> < > <= >=) holds for a three-way comparison result c.
+bool relation_holds(Token op, int c);
+
+// Whether `left op right` holds for texts, op one of = == <> < > <= >= $.
+bool texts_hold(Token op, std::string_view left, std::string_view right);
 
 }  // namespace kelv::rt::expr

@@ -12,6 +12,7 @@ constexpr RecNo kRecordsPerPartAtLeast = 32768;  // below, a thread costs more t
 constexpr std::size_t kMostParts = 32;
 constexpr std::size_t kChunkBytes = 256 * 1024;  // stays in the core's own cache
 constexpr RecNo kWord = 64;
+constexpr std::size_t kRangesPerThread = 4;
 
 }  // namespace
 
@@ -19,6 +20,11 @@ std::size_t pass_cores() { return std::clamp<std::size_t>(std::thread::hardware_
 
 std::size_t pass_parts(RecNo records) {
   return std::clamp<std::size_t>(records / kRecordsPerPartAtLeast, 1, pass_cores());
+}
+
+std::size_t pass_ranges(RecNo records) {
+  const std::size_t parts = pass_parts(records);
+  return parts == 1 ? 1 : parts * kRangesPerThread;
 }
 
 std::vector<RecordRange> split_records(RecNo records, std::size_t parts) {
@@ -59,9 +65,9 @@ void parallel_pass(const StoredRecords& records, const std::vector<RecordRange>&
                    const std::atomic<bool>* stop) {
   const std::size_t length = records.record_length();
   const RecNo per_chunk = static_cast<RecNo>(std::max<std::size_t>(1, kChunkBytes / length));
-  run_parts(ranges.size(), [&](std::size_t part) {
+  // `bytes`: the thread's own buffer.
+  const auto pass_range = [&](std::size_t part, std::string& bytes) {
     const RecordRange range = ranges[part];
-    std::string bytes;
     for (RecNo done = 0; done < range.count;) {
       if (stop && stop->load(std::memory_order_relaxed)) return;
       const RecNo n = std::min<RecNo>(per_chunk, range.count - done);
@@ -70,7 +76,20 @@ void parallel_pass(const StoredRecords& records, const std::vector<RecordRange>&
       visit(part, RecordChunk(first, n, bytes, length));
       done += n;
     }
+  };
+  // Each thread takes the next range not yet begun.
+  std::atomic<std::size_t> next{0};
+  std::vector<std::exception_ptr> failed(ranges.size());
+  run_parts(std::min(ranges.size(), pass_cores()), [&](std::size_t) {
+    std::string bytes;
+    for (std::size_t part = next.fetch_add(1); part < ranges.size(); part = next.fetch_add(1)) try {
+        pass_range(part, bytes);
+      } catch (...) {
+        failed[part] = std::current_exception();
+      }
   });
+  for (const std::exception_ptr& e : failed)
+    if (e) std::rethrow_exception(e);
 }
 
 }  // namespace kelv::rt

@@ -49,6 +49,11 @@ std::size_t pass_cores();
 // table too small to repay starting a thread.
 std::size_t pass_parts(RecNo records);
 
+// How many ranges a pass over `records` records is best split into when each range's
+// result is small: a few per thread, so that threads that start late or lose their
+// core for a while leave their ranges to the others (parallel_pass).
+std::size_t pass_ranges(RecNo records);
+
 // Records 1 to `records` in at most `parts` ranges, in record order, each but the last
 // a multiple of 64 records long (so that parts fill whole words of a bitmap).
 std::vector<RecordRange> split_records(RecNo records, std::size_t parts);
@@ -59,8 +64,10 @@ std::vector<RecordRange> split_records(RecNo records, std::size_t parts);
 void run_parts(std::size_t parts, const std::function<void(std::size_t part)>& work);
 
 // Calls visit(part, chunk) for every chunk of records of range `part`, the chunks of one
-// range in record order, the ranges at once (run_parts); once `stop` (when given) turns
-// true, the ranges end early. Raises a Database error when the file is shorter than its
+// range in record order, the ranges at once: one thread a range, or, for more ranges than
+// pass_parts threads, each thread takes the next range not yet begun (one range is
+// visited by one thread at a time). Once `stop` (when given) turns true, the ranges end
+// early. The error of the lowest range that failed is raised again. Raises a Database error when the file is shorter than its
 // header says.
 void parallel_pass(const StoredRecords& records, const std::vector<RecordRange>& ranges,
                    const std::function<void(std::size_t part, const RecordChunk& chunk)>& visit,

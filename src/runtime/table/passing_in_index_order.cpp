@@ -19,7 +19,7 @@ constexpr std::size_t kSortBytes = 8 << 20;
 struct Gathered {
   std::unique_ptr<RecordCondition> own_condition;
   std::unique_ptr<expr::RecordKey> own_key;
-  RecordCondition* condition = nullptr;
+  RecordCondition* condition = nullptr;  // null: the caller's, shared (test_shared)
   expr::RecordKey* key = nullptr;
   std::vector<RecNo> passing;  // in record order
   std::string keys;            // theirs, width bytes each
@@ -38,7 +38,7 @@ void for_each_passing_in_index_order(TableFile& table, RecordCondition& conditio
                                      const std::function<void(RecNo)>& visit, std::size_t parts) {
   const RecNo records = table.record_count();
   const std::size_t width = key.width();
-  if (parts == 0) parts = pass_parts(records);
+  if (parts == 0) parts = pass_ranges(records);
   const std::vector<RecordRange> ranges = split_records(records, parts);
   std::vector<Gathered> gathered(ranges.size());
   for (std::size_t p = 0; p < ranges.size(); ++p) {
@@ -47,7 +47,7 @@ void for_each_passing_in_index_order(TableFile& table, RecordCondition& conditio
       g.condition = &condition;
       g.key = &key;
     } else {
-      g.own_condition = condition.copy_with_values_now();
+      if (!condition.shareable()) g.own_condition = condition.copy_with_values_now();
       g.own_key = std::make_unique<expr::RecordKey>(key.expression(), field_slots(table), table.record_length());
       g.condition = g.own_condition.get();
       g.key = g.own_key.get();
@@ -67,7 +67,7 @@ void for_each_passing_in_index_order(TableFile& table, RecordCondition& conditio
     std::size_t here = 0;
     for (RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec) {
       const std::string_view record = chunk.record(rec);
-      if (!g.condition->test(record)) continue;
+      if (!(g.condition ? g.condition->test(record) : condition.test_shared(record))) continue;
       passes[(rec - 1) / 64] |= std::uint64_t{1} << ((rec - 1) % 64);
       ++here;
       if (!gathering) continue;

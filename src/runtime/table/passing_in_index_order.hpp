@@ -22,7 +22,7 @@ std::size_t records_worth_sorting(RecNo records, std::size_t key_width);
 // Calls visit(rec) for every record of `table` that passes `condition`, in the order of
 // `index`, whose key is `key` and which fits the table. When more than `sort_at_most`
 // pass, the index is walked. The pass over the table is shared among `parts` threads
-// (0: as many as serve, see pass_parts), with copies of the condition that read the
+// (0: as many as serve, see pass_ranges), with copies of the condition that read the
 // variables' values of the moment; visit is called on the caller's thread only. Errors
 // as RecordCondition::test.
 void for_each_passing_in_index_order(TableFile& table, RecordCondition& condition, expr::RecordKey& key,

@@ -10,6 +10,7 @@
 
 #include "runtime/expr/expression.hpp"
 #include "runtime/expr/record_scope.hpp"
+#include "runtime/expr/text_plan.hpp"
 #include "runtime/expr/variable_watch.hpp"
 
 namespace kelv::rt {
@@ -26,9 +27,16 @@ class RecordCondition {
   // Whether `record` (deletion flag first) satisfies the condition with the variables'
   // values now. Raises an Expression error when the result is not logical.
   bool test(std::string_view record) {
+    // The query builder's filters need neither the scope nor a value.
+    if (plan_) return plan_->holds(record);
     scope_.set_record(record);
     return expression_.test();
   }
+  // Whether the condition reads nothing but the record's bytes and keeps nothing while it
+  // tests them (a text plan): then threads may share it through test_shared.
+  bool shareable() const { return plan_ != nullptr; }
+  // test(), for a shareable condition, on any thread.
+  bool test_shared(std::string_view record) const { return plan_->holds(record); }
   // The current values of every variable the condition reads; equal texts, equal results.
   std::string fingerprint() const { return watch_ ? watch_->fingerprint() : std::string(); }
   // Whether the condition reads anything besides the record.
@@ -46,6 +54,7 @@ class RecordCondition {
   std::unique_ptr<expr::VariableWatch> watch_;
   expr::RecordScope scope_;
   expr::Expression expression_;
+  const expr::TextPlan* plan_ = expression_.text_plan();
   bool reads_variables_ = false;
 };
 

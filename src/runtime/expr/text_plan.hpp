@@ -1,0 +1,82 @@
+#pragma once
+// A condition made only of text fields against written texts (the filters the query
+// builder writes), in a filter's normal form: groups joined by .OR., each of items joined
+// by .AND., each item one term or several joined by .OR. It is tested on a record's bytes
+// at fixed places, in flat loops: no value is built and no call is made per term. Terms
+// raise no error and read nothing but the record, so the grouping changes no result.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/expr/lexer.hpp"
+
+namespace kelv::rt::expr {
+
+class TextPlan {
+ public:
+  // One relation between the field at offset/width of the record (deletion flag at 0)
+  // and a written text; field_left: the field is the relation's left operand.
+  struct Term {
+    Token op = Token::Equal;
+    bool field_left = true;
+    std::size_t offset = 0;
+    std::size_t width = 0;
+    std::string text;
+  };
+
+  explicit TextPlan(Term term);
+  // Its compiled terms point into its own.
+  TextPlan(const TextPlan&) = delete;
+  TextPlan& operator=(const TextPlan&) = delete;
+  TextPlan(TextPlan&&) noexcept = default;
+  TextPlan& operator=(TextPlan&&) noexcept = default;
+
+  // this .AND. other, when the result keeps the form (else false, and nothing changes).
+  bool and_with(TextPlan& other);
+  // this .OR. other.
+  void or_with(TextPlan& other);
+
+  // Whether `record` satisfies the condition; past the end of a short record a field
+  // reads as nothing.
+  bool holds(std::string_view record) const;
+
+ private:
+  struct Span {
+    std::uint32_t first = 0;
+    std::uint32_t end = 0;
+  };
+  // A term as a record of full length tests it.
+  enum class Check : std::uint8_t { Always, Never, Begins, DoesNotBegin, Holds, Contains, Other };
+  struct Compiled {
+    Check check = Check::Other;
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;  // bytes compared: the written text's, the field's for Contains
+    const char* text = nullptr;
+    const Term* term = nullptr;
+  };
+  using AnyOf = std::vector<Term>;
+  using AllOf = std::vector<AnyOf>;
+
+  static bool term_holds(const Term& term, std::string_view record);
+  static Compiled compiled(const Term& term);
+  bool holds_in_full(const char* record) const;
+  // Whether the whole is one group: it is, or every group is a single item (their .OR.
+  // is one item).
+  bool one_group() const;
+  AllOf as_group();
+  // The nested form flattened into terms_, items_ and groups_.
+  void flatten();
+
+  std::vector<AllOf> any_of_;  // the form, as built
+  std::vector<Term> terms_;    // the items' terms in order
+  std::vector<Span> items_;    // each a span of terms_
+  std::vector<Span> groups_;   // each a span of items_
+  std::vector<Compiled> compiled_;  // one a term of terms_
+  std::size_t full_length_ = 0;     // a record this long holds every term's field whole
+  bool all_of_terms_ = false;       // one group of items of one term each
+};
+
+}  // namespace kelv::rt::expr
