@@ -310,7 +310,7 @@ void chirp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string&
 }
 
 void chirp_import(rt::io::FileSystem& fs, const std::string& csv, const std::string& table, bool replace,
-                  ExchangeWarnings& warnings, std::size_t threads) {
+                  ExchangeWarnings& warnings, rt::ReadSpread spread) {
   ExchangeReader in(fs, csv);
   NewFrequencyTable::build(fs, table, replace, warnings, [&](NewFrequencyTable& out) {
     std::map<std::string, std::size_t> column;
@@ -340,7 +340,7 @@ void chirp_import(rt::io::FileSystem& fs, const std::string& csv, const std::str
       only_ctone = column.count("cToneFreq") && !column.count("rToneFreq");
     }
     if (width == 0) bad_line(in, in.line_number(), "no header line");
-    import_rows(in, out, threads, [&]() -> RowReader {
+    import_rows(in, out, spread, [&]() -> RowReader {
       // What a core reads with, of its own.
       struct Reading {
         std::vector<std::string> fields;

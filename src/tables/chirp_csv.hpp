@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "runtime/table/read_spread.hpp"
 #include "tables/exchanged_record.hpp"
 
 namespace kelv::data {
@@ -29,8 +30,8 @@ void chirp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string&
 // number of fields than the header, a Frequency that is no number, a value the CSV does
 // not take), or a header without a Frequency column, raises an error naming the line, and
 // nothing is written. An existing `table` is replaced only when `replace`. The rows are
-// read on up to `threads` cores (0: all), the table and warnings the same however many.
+// read on several cores (`spread`), the table and warnings the same however spread.
 void chirp_import(rt::io::FileSystem& fs, const std::string& csv, const std::string& table, bool replace,
-                  ExchangeWarnings& warnings, std::size_t threads = 0);
+                  ExchangeWarnings& warnings, rt::ReadSpread spread = {});
 
 }  // namespace kelv::data

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::uint64_t kBytesPerRange = 256 * 1024;
 // A range's reader holds its range and the end of the row it ends in, as a rule.
-constexpr std::size_t kReadPerRange = kBytesPerRange + 16 * 1024;
+constexpr std::size_t kReadAhead = 16 * 1024;  // a range reads on into the next row
 constexpr std::size_t kCountBlock = 64 * 1024;
 
 // The line feeds in bytes `from` to `to` - 1 of the file.
@@ -64,14 +64,17 @@ void read_rows(Place& p, ExchangeReader& in, std::uint64_t end) {
 
 }  // namespace
 
-void import_rows(ExchangeReader& head, NewFrequencyTable& out, std::size_t threads,
+void import_rows(ExchangeReader& head, NewFrequencyTable& out, rt::ReadSpread spread,
                  const std::function<RowReader()>& make_row) {
   rt::io::File* file = head.file();
   const std::uint64_t body = head.next_at();
   const std::uint64_t size = file ? std::max(file->size(), body) : UINT64_MAX;
-  const std::uint64_t ranges = file ? std::max<std::uint64_t>(1, (size - body + kBytesPerRange - 1) / kBytesPerRange) : 1;
-  const std::size_t parts = std::size_t(std::min<std::uint64_t>(ranges, threads == 0 ? rt::pass_cores() : threads));
-  auto range_begin = [&](std::uint64_t k) { return body + k * kBytesPerRange; };
+  const std::uint64_t per_range = spread.range_or(kBytesPerRange);
+  const std::size_t read_per_range = std::size_t(per_range) + kReadAhead;
+  const std::uint64_t ranges = file ? std::max<std::uint64_t>(1, (size - body + per_range - 1) / per_range) : 1;
+  const std::size_t parts =
+      std::size_t(std::min<std::uint64_t>(ranges, spread.threads == 0 ? rt::pass_cores() : spread.threads));
+  auto range_begin = [&](std::uint64_t k) { return body + k * per_range; };
   auto range_end = [&](std::uint64_t k) { return file ? std::min(size, range_begin(k + 1)) : UINT64_MAX; };
 
   std::vector<Place> places(rt::round_places(parts));
@@ -101,7 +104,7 @@ void import_rows(ExchangeReader& head, NewFrequencyTable& out, std::size_t threa
       [&](std::size_t at, std::uint64_t k) {
         Place& place = places[at];
         if (k == 0) return read_rows(place, head, range_end(0));
-        ExchangeReader in(*file, head.path(), range_begin(k) - 1, start_lines[k], kReadPerRange);
+        ExchangeReader in(*file, head.path(), range_begin(k) - 1, start_lines[k], read_per_range);
         if (in.skip_past_line_feed()) return read_rows(place, in, range_end(k));
         place.records->clear();
         place.failed = nullptr;
@@ -112,7 +115,7 @@ void import_rows(ExchangeReader& head, NewFrequencyTable& out, std::size_t threa
         Place& place = places[at];
         if (k > 0 && (place.start_at != expected_at || (place.start_at < size && place.start_line != expected_line))) {
           // The range began inside the row before's quoted field: read from its end.
-          ExchangeReader in(*file, head.path(), expected_at, expected_line, kReadPerRange);
+          ExchangeReader in(*file, head.path(), expected_at, expected_line, read_per_range);
           read_rows(place, in, range_end(k));
         }
         out.add(*place.records);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "runtime/table/read_spread.hpp"
 #include "tables/exchange_file.hpp"
 #include "tables/exchanged_record.hpp"
 
@@ -20,8 +21,8 @@ using RowReader = std::function<void(ExchangeReader& in, std::string& line, NewR
 
 // Adds the records of the rows after the head to `out`: `head` has read the head and
 // stands at the first row. Each core reads with a row reader of its own (`make_row`).
-// `threads`: at most so many (0: one per core); standard input is read by `head` alone.
-void import_rows(ExchangeReader& head, NewFrequencyTable& out, std::size_t threads,
+// `spread`: on how many cores, in what ranges; standard input is read by `head` alone.
+void import_rows(ExchangeReader& head, NewFrequencyTable& out, rt::ReadSpread spread,
                  const std::function<RowReader()>& make_row);
 
 }  // namespace kelv::data

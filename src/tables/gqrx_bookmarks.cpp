@@ -140,14 +140,14 @@ void gqrx_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& 
 }
 
 void gqrx_import(rt::io::FileSystem& fs, const std::string& file, const std::string& table, bool replace,
-                 ExchangeWarnings& warnings, std::size_t threads) {
+                 ExchangeWarnings& warnings, rt::ReadSpread spread) {
   ExchangeReader in(fs, file);
   NewFrequencyTable::build(fs, table, replace, warnings, [&](NewFrequencyTable& out) {
     std::string line;
     // The tag section ends at the first blank line.
     while (in.next(line) && !rt::trim_view(line).empty()) {
     }
-    import_rows(in, out, threads, []() -> RowReader {
+    import_rows(in, out, spread, []() -> RowReader {
       return [](ExchangeReader& rows, std::string& row_line, NewRecords& made) {
         const std::string_view text = rt::trim_view(row_line);
         if (text.empty() || text.starts_with('#')) return;

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "runtime/table/read_spread.hpp"
 #include "tables/exchanged_record.hpp"
 
 namespace kelv::data {
@@ -27,8 +28,8 @@ void gqrx_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& 
 // where the record would not give them by itself. A bookmark line that is not five
 // fields, or whose frequency or bandwidth is no number, raises an error naming it, and
 // nothing is written. An existing `table` is replaced only when `replace`. The lines are
-// read on up to `threads` cores (0: all), the table and warnings the same however many.
+// read on several cores (`spread`), the table and warnings the same however spread.
 void gqrx_import(rt::io::FileSystem& fs, const std::string& file, const std::string& table, bool replace,
-                 ExchangeWarnings& warnings, std::size_t threads = 0);
+                 ExchangeWarnings& warnings, rt::ReadSpread spread = {});
 
 }  // namespace kelv::data

@@ -169,7 +169,7 @@ void sdrpp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string&
 }
 
 void sdrpp_import(rt::io::FileSystem& fs, const std::string& file, const std::string& table, bool replace,
-                  ExchangeWarnings& warnings, std::size_t threads) {
+                  ExchangeWarnings& warnings, rt::ReadSpread spread) {
   if (!is_standard_stream(file)) require_exchange_file(fs, file);
   auto record_of = [&](const Bookmark& b, int number, ExchangeWarnings& told) {
     const std::string where = "bookmark " + std::to_string(number);
@@ -191,7 +191,7 @@ void sdrpp_import(rt::io::FileSystem& fs, const std::string& file, const std::st
     return std::pair(r, where);
   };
   NewFrequencyTable::build(fs, table, replace, warnings, [&](NewFrequencyTable& out) {
-    const bool at_once = import_bookmarks_at_once(fs, file, out, threads, [&](const Bookmark& b, int number, NewRecords& made) {
+    const bool at_once = import_bookmarks_at_once(fs, file, out, spread, [&](const Bookmark& b, int number, NewRecords& made) {
       const auto [r, where] = record_of(b, number, made.warnings());
       made.add(r, where);
     });

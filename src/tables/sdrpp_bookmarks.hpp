@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "runtime/table/read_spread.hpp"
 #include "tables/exchanged_record.hpp"
 
 namespace kelv::data {
@@ -23,9 +24,9 @@ void sdrpp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string&
 // one record per bookmark in the file's order; the mode and bandwidth become the
 // record's settings where the record would not give them by itself. A file that is no
 // JSON, or a bookmark without a frequency of Hz, raises an error, and nothing is written.
-// An existing `table` is replaced only when `replace`. The bookmarks are read on up to
-// `threads` cores (0: all), the table and warnings the same however many.
+// An existing `table` is replaced only when `replace`. The bookmarks are read on
+// several cores (`spread`), the table and warnings the same however spread.
 void sdrpp_import(rt::io::FileSystem& fs, const std::string& file, const std::string& table, bool replace,
-                  ExchangeWarnings& warnings, std::size_t threads = 0);
+                  ExchangeWarnings& warnings, rt::ReadSpread spread = {});
 
 }  // namespace kelv::data

@@ -180,14 +180,16 @@ void read_bookmarks(const std::string& path, const std::function<void(const Book
 }
 
 bool import_bookmarks_at_once(rt::io::FileSystem& fs, const std::string& path, NewFrequencyTable& table,
-                              std::size_t threads,
+                              rt::ReadSpread spread,
                               const std::function<void(const Bookmark&, int number, NewRecords& out)>& make) {
   if (path == "-") return false;
   const auto file = fs.open(path, rt::io::OpenMode::Read);
   const std::uint64_t size = file->size(), begin = members_begin(*file);
-  if (begin == 0 || size - begin < 2 * kBytesPerRange) return false;
-  const std::uint64_t ranges = (size - begin + kBytesPerRange - 1) / kBytesPerRange;
-  const std::size_t parts = std::size_t(std::min<std::uint64_t>(ranges, threads == 0 ? rt::pass_cores() : threads));
+  const std::uint64_t per_range = spread.range_or(kBytesPerRange);
+  if (begin == 0 || size - begin < 2 * per_range) return false;
+  const std::uint64_t ranges = (size - begin + per_range - 1) / per_range;
+  const std::size_t parts =
+      std::size_t(std::min<std::uint64_t>(ranges, spread.threads == 0 ? rt::pass_cores() : spread.threads));
   auto on_every_core = [&](std::size_t n, const std::function<void(std::size_t)>& each) {
     rt::run_parts(parts, [&](std::size_t part) {
       for (std::size_t i = part; i < n; i += parts) each(i);
@@ -196,7 +198,7 @@ bool import_bookmarks_at_once(rt::io::FileSystem& fs, const std::string& path, N
   // The pieces: from the members' beginning, and from each boundary found in a range on.
   std::vector<std::optional<std::pair<std::uint64_t, std::uint64_t>>> found(ranges);
   on_every_core(std::size_t(ranges), [&](std::size_t k) {
-    if (k > 0) found[k] = boundary_in(*file, begin + k * kBytesPerRange, std::min(size, begin + (k + 1) * kBytesPerRange));
+    if (k > 0) found[k] = boundary_in(*file, begin + k * per_range, std::min(size, begin + (k + 1) * per_range));
   });
   std::vector<std::uint64_t> starts = {begin}, ends;
   for (const auto& b : found)

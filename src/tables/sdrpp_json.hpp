@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/table/read_spread.hpp"
 #include "tables/exchanged_record.hpp"
 
 namespace kelv::data {
@@ -22,12 +23,12 @@ struct Bookmark {
 // "bookmarks" object, raises an error naming it.
 void read_bookmarks(const std::string& path, const std::function<void(const Bookmark&, int number)>& each);
 
-// The same on up to `threads` cores (0: all) for a file that opens with its "bookmarks"
+// The same on several cores (`spread`) for a file that opens with its "bookmarks"
 // object: make(bookmark, number, out) puts each bookmark's record into `out`, whose
 // records go to `table` in the file's order. False, with nothing added, for a file laid
 // out otherwise, or one too small to share: read_bookmarks is for those.
 bool import_bookmarks_at_once(rt::io::FileSystem& fs, const std::string& path, NewFrequencyTable& table,
-                              std::size_t threads,
+                              rt::ReadSpread spread,
                               const std::function<void(const Bookmark&, int number, NewRecords& out)>& make);
 
 }  // namespace kelv::data

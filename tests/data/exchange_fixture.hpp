@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "runtime/table/read_spread.hpp"
 #include "tables/exchanged_record.hpp"
 #include "tables/frequency_layout.hpp"
 #include "runtime/error/error.hpp"
@@ -91,10 +92,11 @@ class ExchangeTest : public ::testing::Test {
   }
   // Runs `import` on `text` and expects an error naming `message` and nothing written.
   template <class Import>
-  void expect_refused(Import import, const std::string& text, const std::string& message) {
+  void expect_refused(Import import, const std::string& text, const std::string& message,
+                      rt::ReadSpread spread = {}) {
     write("BAD.IN", text);
     try {
-      import(fs, file("BAD.IN"), file("BAD.MDF"), false, warnings, 0);
+      import(fs, file("BAD.IN"), file("BAD.MDF"), false, warnings, spread);
       ADD_FAILURE() << "no error for " << message;
     } catch (const rt::Error& e) {
       EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();

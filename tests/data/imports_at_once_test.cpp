@@ -11,7 +11,10 @@
 namespace kelv::data {
 namespace {
 
-constexpr int kRows = 40'000;
+// Small ranges, so that files of a few hundred KB are read in dozens of them.
+constexpr int kRows = 4'000;
+constexpr std::uint64_t kRange = 8192;
+constexpr std::size_t kLongerThanARange = 5 * kRange;
 const std::string kHeader =
     "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
     "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
@@ -24,7 +27,7 @@ class ImportsAtOnce : public ExchangeTest {
                                                                          std::size_t threads) {
     ExchangeWarnings told;
     const std::string table = "T" + std::to_string(threads) + ".MDF";
-    import(fs, file(name), file(table), true, told, threads);
+    import(fs, file(name), file(table), true, told, rt::ReadSpread(threads, kRange));
     std::vector<std::string> kept;
     for (std::size_t i = 0; i < told.size(); ++i) kept.push_back(told[i]);
     return {records(table), kept};
@@ -50,7 +53,7 @@ TEST_F(ImportsAtOnce, ChirpRowsOverSeveralLinesAndTheirLineNumbersComeAsFromTheT
   std::vector<std::string> doorcomm;
   for (int i = 0; i < kRows; ++i) {
     if (i % 1231 == 0) csv += "# a note with a \" quote\r\n", ++line;
-    if (i == kRows / 2) csv += "# " + std::string(300'000, 'c') + "\r\n", ++line;  // longer than a range
+    if (i == kRows / 2) csv += "# " + std::string(kLongerThanARange, 'c') + "\r\n", ++line;  // longer than a range
     std::string name = "Row " + std::to_string(i);
     if (i % 997 == 0) {
       name += " \xe2\x82\xac";  // no code page 437 character
@@ -67,7 +70,7 @@ TEST_F(ImportsAtOnce, ChirpRowsOverSeveralLinesAndTheirLineNumbersComeAsFromTheT
     line += i % 37 == 0 ? 3 : 1;
   }
   write("BIG.CSV", csv);
-  ASSERT_GT(csv.size(), 3u << 20);
+  ASSERT_GT(csv.size(), 40 * kRange);
   const auto one = imported(chirp_import, "BIG.CSV", 1);
   ASSERT_EQ(one.first.size(), std::size_t(kRows));
   std::vector<std::string> quoted;
@@ -81,7 +84,7 @@ TEST_F(ImportsAtOnce, ChirpRowsOverSeveralLinesAndTheirLineNumbersComeAsFromTheT
   // A row that cannot be read near the end: its line named, nothing written.
   const std::string bad = "1,X,abc,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,50W,,,,,\r\n";
   expect_refused(chirp_import, csv + bad + csv.substr(kHeader.size()),
-                 "line " + std::to_string(line) + ": Frequency is no number of MHz: abc");
+                 "line " + std::to_string(line) + ": Frequency is no number of MHz: abc", rt::ReadSpread(0, kRange));
 }
 
 TEST_F(ImportsAtOnce, GqrxLinesAndALateBadLineAsFromTheTop) {
@@ -90,21 +93,21 @@ TEST_F(ImportsAtOnce, GqrxLinesAndALateBadLineAsFromTheTop) {
   std::vector<std::string> warnings_expected;
   for (int i = 0; i < kRows; ++i, ++line) {
     if (i % 2003 == 0) text += "\n", ++line;
-    if (i == kRows / 2) text += "# " + std::string(300'000, 'c') + "\n", ++line;  // longer than a range
+    if (i == kRows / 2) text += "# " + std::string(kLongerThanARange, 'c') + "\n", ++line;  // longer than a range
     std::string name = "Bookmark " + std::to_string(i);
     if (i % 1499 == 0) name += " \xe2\x82\xac", warnings_expected.push_back("line " + std::to_string(line));
     text += std::to_string(156'000'000 + i * 25) + "; " + name + "; Narrow FM; " + (i % 3 ? "10000" : "12500") +
             "; Marine,Tag" + std::to_string(i % 5) + "\n";
   }
   write("BIG.CSV", text);
-  ASSERT_GT(text.size(), 2u << 20);
+  ASSERT_GT(text.size(), 20 * kRange);
   const auto one = imported(gqrx_import, "BIG.CSV", 1);
   ASSERT_EQ(one.second.size(), warnings_expected.size());
   for (std::size_t w = 0; w < one.second.size(); ++w)
     EXPECT_EQ(one.second[w].substr(0, one.second[w].find(':')), warnings_expected[w]);
   expect_the_same_whatever_the_threads(gqrx_import, "BIG.CSV", kRows, one.second);
   expect_refused(gqrx_import, text + "156800000; CH 16; Narrow FM; 10000\n" + text,
-                 "line " + std::to_string(line) + ": 4 fields where a bookmark has 5");
+                 "line " + std::to_string(line) + ": 4 fields where a bookmark has 5", rt::ReadSpread(0, kRange));
 }
 
 TEST_F(ImportsAtOnce, SdrppBookmarksAsOneReaderOfTheWholeFileGivesThem) {
@@ -134,7 +137,7 @@ TEST_F(ImportsAtOnce, SdrppBookmarksAsOneReaderOfTheWholeFileGivesThem) {
   const std::size_t cut = bookmarks.find(",\"Bookmark " + std::to_string(kRows - 10) + "\"");
   expect_refused(sdrpp_import,
                  "{\"bookmarks\":{" + bookmarks.substr(0, cut) + ",\"Lost\":{\"mode\":0}" + bookmarks.substr(cut) + "}}",
-                 "bookmark " + std::to_string(kRows - 9) + " (Lost): no frequency in Hz");
+                 "bookmark " + std::to_string(kRows - 9) + " (Lost): no frequency in Hz", rt::ReadSpread(0, kRange));
 }
 
 }  // namespace

@@ -121,14 +121,14 @@ TEST_F(TableText, ALargeTableCopiesInRecordOrderWhateverTheThreads) {
 
 // An import read in ranges on several cores against one reader from the top: every kind
 // of line end, an unclosed quote, a line longer than a range and the end-of-data byte
-// fall on range boundaries somewhere in a file of a few MB.
+// fall on range boundaries somewhere: small ranges, so a small file has many.
 class TextImportInRanges : public ::testing::Test {
  protected:
   std::vector<std::string> imported(const std::string& text, LineEnd line_end, std::size_t threads) {
     put_bytes(dir.file("IN.TXT"), text);
     WorkArea area('D');
     area.create(fs, dir.file("T.DBF"), {{"A", FieldType::Character, 10, 0}, {"B", FieldType::Character, 10, 0}});
-    const std::uint64_t n = append_from_delimited(area, {0, 1}, fs, dir.file("IN.TXT"), {}, line_end, {}, threads);
+    const std::uint64_t n = append_from_delimited(area, {0, 1}, fs, dir.file("IN.TXT"), {}, line_end, {}, ReadSpread(threads, kRange));
     std::vector<std::string> out;
     for (area.go_top(); !area.eof(); area.skip()) out.push_back(std::string(area.raw(0)) + "|" + std::string(area.raw(1)));
     EXPECT_EQ(n, out.size());
@@ -146,13 +146,14 @@ class TextImportInRanges : public ::testing::Test {
     }
     return out;
   }
-  // Lines built from `pieces` in turn, numbered, with one line of 200,000 bytes and the
+  static constexpr std::uint64_t kRange = 4096;
+  // Lines built from `pieces` in turn, numbered, with one line five ranges long and the
   // data's end before the last of them.
   static std::string text_of(const std::vector<std::string>& pieces, const std::string& end_of_line) {
     std::string text;
-    for (int i = 0; text.size() < 3'000'000; ++i) {
+    for (int i = 0; text.size() < 300'000; ++i) {
       text += "n" + std::to_string(i) + "," + pieces[std::size_t(i) % pieces.size()];
-      if (i == 40'000) text += std::string(200'000, 'L') + end_of_line;
+      if (i == 4'000) text += std::string(5 * kRange, 'L') + end_of_line;
     }
     return text + "last" + end_of_line + "\x1a" + "after,the end" + end_of_line;
   }
@@ -167,7 +168,7 @@ TEST_F(TextImportInRanges, GivesTheRecordsOneReaderFromTheTopGivesWhateverTheThr
   for (const auto& [text, line_end] : {std::pair(with_returns, LineEnd::CarriageReturn),
                                        std::pair(with_feeds, LineEnd::LineFeed)}) {
     const std::vector<std::string> expected = read_from_the_top(text, line_end);
-    ASSERT_GT(expected.size(), 100'000u);
+    ASSERT_GT(expected.size(), 10'000u);
     EXPECT_EQ(expected.back(), "last      |          ");
     for (const std::size_t threads : {1u, 4u, 0u}) {
       const std::vector<std::string> got = imported(text, line_end, threads);

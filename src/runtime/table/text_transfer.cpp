@@ -19,7 +19,7 @@ constexpr std::size_t kBatchBytes = 256 * 1024;
 // An import reads its text in ranges of this size, each parsed on a core of its own;
 // a range's last line may run past it.
 constexpr std::uint64_t kTextPerRange = 128 * 1024;
-constexpr std::size_t kReadPerRange = kTextPerRange + 16 * 1024;
+constexpr std::size_t kReadAhead = 16 * 1024;  // a range reads on into the next line
 constexpr RecNo kRecordsPerRange = 8192;  // a range's text, some 1 MB, stays small
 
 void check_fields(const WorkArea& area, const std::vector<std::size_t>& fields, const char* operation) {
@@ -156,7 +156,7 @@ std::uint64_t copy_to_delimited(WorkArea& area, const std::vector<std::size_t>& 
 std::uint64_t append_from_delimited(WorkArea& area, const std::vector<std::size_t>& fields,
                                     io::FileSystem& fs, const std::string& path,
                                     const TransferProgress& progress, LineEnd line_end, std::string_view start,
-                                    std::size_t threads) {
+                                    ReadSpread spread) {
   check_fields(area, fields, "APPEND");
   refuse_same_file(fs, area, path, "APPEND");
   TableFile& table = area.table();
@@ -175,16 +175,18 @@ std::uint64_t append_from_delimited(WorkArea& area, const std::vector<std::size_
 
   auto file = fs.open(path, io::OpenMode::Read);
   const std::uint64_t size = file->size();
-  const std::uint64_t ranges = std::max<std::uint64_t>(1, (size + kTextPerRange - 1) / kTextPerRange);
+  const std::uint64_t per_range = spread.range_or(kTextPerRange);
+  const std::size_t read_per_range = std::size_t(per_range) + kReadAhead;
+  const std::uint64_t ranges = std::max<std::uint64_t>(1, (size + per_range - 1) / per_range);
   const std::size_t parts = static_cast<std::size_t>(
-      std::min<std::uint64_t>(ranges, threads == 0 ? pass_cores() : threads));
+      std::min<std::uint64_t>(ranges, spread.threads == 0 ? pass_cores() : spread.threads));
   // What a range gives: its records, and whether the data ended in it.
   struct Imported {
     std::string records;
     bool ended = false;
   };
   const std::size_t places = round_places(parts);
-  fs.admit_allocation(places * (kReadPerRange + kTextPerRange * 2));
+  fs.admit_allocation(places * (read_per_range + per_range * 2));
   std::vector<Imported> imported(places);
 
   // The records whose line starts after a line end at or past the range's first byte
@@ -192,7 +194,7 @@ std::uint64_t append_from_delimited(WorkArea& area, const std::vector<std::size_
   auto import_range = [&](Imported& out, std::uint64_t begin, std::uint64_t end) {
     out.records.clear();
     out.ended = false;
-    DelimitedReader in(*file, fields.size(), longest, line_end, begin == 0 ? 0 : begin - 1, kReadPerRange);
+    DelimitedReader in(*file, fields.size(), longest, line_end, begin == 0 ? 0 : begin - 1, read_per_range);
     if (begin > 0) {
       if (!in.to_line_end()) {
         out.ended = true;
@@ -218,8 +220,8 @@ std::uint64_t append_from_delimited(WorkArea& area, const std::vector<std::size_
   items_in_order(
       ranges, parts, places,
       [&](std::size_t place, std::uint64_t k) {
-        const std::uint64_t begin = k * kTextPerRange;
-        import_range(imported[place], begin, std::min(size, begin + kTextPerRange));
+        const std::uint64_t begin = k * per_range;
+        import_range(imported[place], begin, std::min(size, begin + per_range));
       },
       [&](std::size_t place, std::uint64_t k) {
         const Imported& in = imported[place];

@@ -10,6 +10,7 @@
 
 #include "runtime/delimited/delimited_reader.hpp"
 #include "runtime/io/file_system.hpp"
+#include "runtime/table/read_spread.hpp"
 #include "runtime/table/work_area.hpp"
 
 namespace kelv::rt {
@@ -35,13 +36,13 @@ std::uint64_t copy_to_delimited(WorkArea& area, const std::vector<std::size_t>& 
 // stored as asterisks. Stands on the last record appended; returns how many there were.
 // A path that names the table itself is refused. `start`, when given, is the record each
 // line's fields go into (a blank record otherwise). The text is read in ranges parsed on
-// up to `threads` cores at once (0: all), the records appended in line order: the table
-// comes out the same, and written the same way, however many there were.
+// several cores at once (`spread`), the records appended in line order: the table comes
+// out the same, and written the same way, however the text was spread.
 std::uint64_t append_from_delimited(WorkArea& area, const std::vector<std::size_t>& fields,
                                     io::FileSystem& fs, const std::string& path,
                                     const TransferProgress& progress = {},
                                     LineEnd line_end = LineEnd::CarriageReturn, std::string_view start = {},
-                                    std::size_t threads = 0);
+                                    ReadSpread spread = {});
 
 // Whether the file holds a carriage return anywhere (a file without one was written
 // on a host whose lines end at line feeds).
