@@ -9,6 +9,7 @@
 #include "tables/gqrx_bookmarks.hpp"
 #include "tables/sdrpp_bookmarks.hpp"
 #include "runtime/io/file_system.hpp"
+#include "runtime/table/read_spread.hpp"
 #include "runtime/table/work_area.hpp"
 
 namespace kelv::tool {
@@ -17,7 +18,7 @@ namespace {
 
 using Export = void (*)(rt::WorkArea&, rt::io::FileSystem&, const std::string&, data::ExchangeWarnings&);
 using Import = void (*)(rt::io::FileSystem&, const std::string&, const std::string&, bool, data::ExchangeWarnings&,
-                        std::size_t threads);
+                        rt::ReadSpread spread);
 
 struct Format {
   const char* name;
