@@ -1,4 +1,6 @@
 // APPRECS: Merge Another File, the records of another frequency file added to the table.
+#include <vector>
+
 #include "context/attempt.hpp"
 #include "context/notices.hpp"
 #include "context/services.hpp"
@@ -43,10 +45,28 @@ Format format_of(rt::WorkArea& source) {
   return Format::Refused;
 }
 
-// Field `name` of the source's current record as text; "" when it has none.
-std::string source_text(rt::WorkArea& source, const char* name) {
-  const int i = source.field_index(name);
-  return i < 0 ? std::string() : source.text(std::size_t(i));
+// A field the merge carries: its number in the source and in the new table (-1: none).
+// Looked up once, as a lookup by name for every field of every record was a fifth of
+// a merge's time.
+struct Carried {
+  int from;
+  int to;
+};
+
+Carried carried(rt::WorkArea& source, const MergeBatch& batch, const char* name) {
+  return {source.field_index(name), batch.field(name)};
+}
+
+template <std::size_t N>
+std::vector<Carried> carried(rt::WorkArea& source, const MergeBatch& batch, const char* const (&names)[N]) {
+  std::vector<Carried> fields;
+  for (const char* name : names) fields.push_back(carried(source, batch, name));
+  return fields;
+}
+
+// The carried field of the source's current record as text; "" when it has none.
+std::string source_text(rt::WorkArea& source, const Carried& field) {
+  return field.from < 0 ? std::string() : source.text(std::size_t(field.from));
 }
 
 // A 3.00 or 3.30 record's comment text into a new comment file; its name, or "" when
@@ -65,18 +85,23 @@ std::string comment_file(ctx::App& app, MergeBatch& batch, std::string_view text
 
 void add_records(ctx::App& app, rt::WorkArea& source, Format format) {
   MergeBatch batch(app);
+  const std::vector<Carried> common = carried(source, batch, kCommonFields);
+  const std::vector<Carried> current = carried(source, batch, kCurrentOnly);
+  const Carried frequency = carried(source, batch, "frequency"), group = carried(source, batch, "group"),
+                comments = carried(source, batch, "comments");
+  const int version = batch.field("version");
   for (rt::RecNo rec = 1; rec <= source.reccount(); ++rec) {
     source.go_to(rec);
     batch.add();
-    for (const char* name : kCommonFields) batch.set(name, source_text(source, name));
+    for (const Carried& field : common) batch.set(field.to, source_text(source, field));
     if (format == Format::V350) {
-      for (const char* name : kCurrentOnly) batch.set(name, source_text(source, name));
+      for (const Carried& field : current) batch.set(field.to, source_text(source, field));
     } else if (format == Format::V300) {
-      batch.set("frequency", rt::trim_view(source_text(source, "frequency")));
-      batch.set("group", source_text(source, "group"));
-      batch.set("comments", comment_file(app, batch, source_text(source, "comments")));
+      batch.set(frequency.to, rt::trim_view(source_text(source, frequency)));
+      batch.set(group.to, source_text(source, group));
+      batch.set(comments.to, comment_file(app, batch, source_text(source, comments)));
     }
-    batch.set("version", "3.50");
+    batch.set(version, "3.50");
   }
   batch.commit();
 }

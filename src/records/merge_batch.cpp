@@ -67,8 +67,11 @@ void MergeBatch::add() {
   pending_ += fresh_->blank_record();
 }
 
-void MergeBatch::set(std::string_view name, std::string_view text) {
-  const int i = fresh_->field_index(name);
+int MergeBatch::field(std::string_view name) const { return fresh_->field_index(name); }
+
+void MergeBatch::set(std::string_view name, std::string_view text) { set(field(name), text); }
+
+void MergeBatch::set(int i, std::string_view text) {
   if (i < 0 || pending_.empty()) return;
   char* record = pending_.data() + pending_.size() - fresh_->record_length();
   const rt::Field& field = fresh_->fields()[std::size_t(i)];

@@ -29,6 +29,10 @@ class MergeBatch {
   // Field `name` of the record added last gets `text` (cut to the field's width);
   // nothing happens when the table has no such field.
   void set(std::string_view name, std::string_view text);
+  // The same by the field's number (field()), for a caller that looks it up once.
+  void set(int field, std::string_view text);
+  // The number of field `name` in the new table; -1 when it has none.
+  int field(std::string_view name) const;
   // A comment file (DOS name) made for the records of the batch.
   void made_file(const std::string& dos_name) { made_.push_back(dos_name); }
 
