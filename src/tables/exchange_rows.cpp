@@ -123,7 +123,6 @@ void import_rows(ExchangeReader& head, NewFrequencyTable& out, rt::ReadSpread sp
         if (place.ended) return false;
         expected_at = place.next_at;
         expected_line = place.next_line;
-        if ((k + 1) % parts == 0) out.start_writeback();
         return true;
       });
 }

@@ -423,7 +423,6 @@ void NewFrequencyTable::add(NewRecords& records) {
   records.clear();
 }
 
-void NewFrequencyTable::start_writeback() { area_.table().start_writeback(); }
 
 void NewFrequencyTable::flush() {
   if (!batch_->bytes_.empty()) area_.append_records(batch_->bytes_);

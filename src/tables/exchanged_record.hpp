@@ -165,8 +165,6 @@ class NewFrequencyTable {
   void add(const ExchangedRecord& record, int line);
   // Records made elsewhere, after those added so far; leaves `records` empty.
   void add(NewRecords& records);
-  // Begins writing the records so far to the disk, so that the sync at the end is short.
-  void start_writeback();
 
  private:
   friend class NewRecords;

@@ -249,7 +249,6 @@ bool import_bookmarks_at_once(rt::io::FileSystem& fs, const std::string& path, N
           read_bookmarks(path, [](const Bookmark&, int) {});
           bad_file(path, "not a JSON file");
         }
-        if ((piece + 1) % parts == 0) table.start_writeback();
         return true;
       });
   return true;

@@ -55,8 +55,7 @@ class File {
   // Makes what was written durable before, say, a rename over the old file.
   virtual void sync() = 0;
   // Asks for the n bytes written at offset to start on their way to the disk, without
-  // waiting for them (n of 0: all from offset on): a later sync() then has less left to
-  // wait for. A hint only.
+  // waiting for them: a later sync() then has less left to wait for. A hint only.
   virtual void start_writeback(std::uint64_t offset, std::uint64_t n) { (void)offset, (void)n; }
   // The file's version now (file_state.hpp); unknown where the file system cannot tell.
   virtual FileState state() { return {}; }

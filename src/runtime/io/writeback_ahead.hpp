@@ -10,12 +10,23 @@
 
 namespace kelv::rt::io {
 
-class WritebackAhead final : public File {
+// What was written to a file since its writeback last started, starting it again every
+// few megabytes: for a writer that cannot pass its writes through WritebackAhead.
+class WrittenAhead {
  public:
   // Bytes written between two starts of writeback: large enough to be cheap to ask for,
   // small enough that the disk is kept busy while the writer works.
   static constexpr std::uint64_t kStartEvery = 8 << 20;
 
+  // Notes that `file` was written n bytes at offset.
+  void wrote(File& file, std::uint64_t offset, std::uint64_t n);
+
+ private:
+  std::uint64_t low_ = UINT64_MAX, high_ = 0;
+};
+
+class WritebackAhead final : public File {
+ public:
   explicit WritebackAhead(File& file) : file_(file) {}
 
   std::size_t read_at(std::uint64_t offset, void* buf, std::size_t n) override { return file_.read_at(offset, buf, n); }
@@ -29,7 +40,7 @@ class WritebackAhead final : public File {
 
  private:
   File& file_;
-  std::uint64_t low_ = UINT64_MAX, high_ = 0;  // what was written since writeback last started
+  WrittenAhead written_;
 };
 
 }  // namespace kelv::rt::io

@@ -245,7 +245,9 @@ RecNo TableFile::append(std::string_view records) {
   if (count_ + n > UINT32_MAX) table_error(path_, "APPEND", "table full");
   const RecNo first = count_ + 1;
   const char end = kDbfFileEnd;
-  file_->write_at(header_length_ + std::uint64_t(count_) * record_length_, records, std::string_view(&end, 1));
+  const std::uint64_t at = header_length_ + std::uint64_t(count_) * record_length_;
+  file_->write_at(at, records, std::string_view(&end, 1));
+  appended_.wrote(*file_, at, records.size() + 1);
   if (sum_known_)
     for (std::uint64_t i = 0; i < n; ++i)
       record_sum_ += record_term(first + static_cast<RecNo>(i), records.substr(i * record_length_, record_length_));

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "runtime/io/file_system.hpp"
+#include "runtime/io/writeback_ahead.hpp"
 #include "runtime/table/dbt_memo_file.hpp"
 #include "runtime/table/field.hpp"
 #include "runtime/table/record_order.hpp"
@@ -103,9 +104,6 @@ class TableFile {
   // Appends whole records (a multiple of record_length bytes) in one write followed by
   // 1Ah, then writes the new count; returns the number of the first one.
   RecNo append(std::string_view records);
-  // Begins writing what was written to the disk without waiting (File::start_writeback):
-  // a bulk writer calls it now and then, so that the sync at its end is short.
-  void start_writeback() { file_->start_writeback(0, 0); }
 
   // Rewrites every record in file order, a window at a time: `change` may alter a
   // record in place and returns whether it did. `written`, when given, is told of each
@@ -153,6 +151,7 @@ class TableFile {
   std::string path_;
   bool writable_;
   std::shared_ptr<io::File> file_;  // shared with StoredRecords
+  io::WrittenAhead appended_;       // a bulk append's sync at its end is then short
   std::unique_ptr<DbtMemoFile> memo_;
   std::vector<Field> fields_;
   std::uint8_t version_ = 0;

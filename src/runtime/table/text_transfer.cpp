@@ -229,7 +229,6 @@ std::uint64_t append_from_delimited(WorkArea& area, const std::vector<std::size_
         records += in.records.size() / len;
         for (; progress && told + kProgressEvery <= records; told += kProgressEvery) progress(told + kProgressEvery);
         if (in.ended) return false;
-        if ((k + 1) % parts == 0) table.start_writeback();
         return true;
       });
   return records;
