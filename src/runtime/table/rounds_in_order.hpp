@@ -10,8 +10,8 @@
 
 namespace kelv::rt {
 
-// The places a caller keeps for a pass in `parts` ranges a round: two rounds are under
-// way at once.
+// The places a caller keeps for work on `parts` threads: twice as many items as threads
+// are under way at once.
 inline std::size_t round_places(std::size_t parts) { return 2 * parts; }
 
 // Calls work(place, item) for items 0 to items - 1 on up to `threads` threads that last

@@ -85,9 +85,9 @@ bool add_line(DelimitedWriter& out, const std::vector<Field>& chosen, std::strin
   return carried;
 }
 
-// Every record of the table in file order, no memo field among the chosen: a round of
-// records at a time is shared among the cores, each formatting its range into text of
-// its own, while the round before goes out in record order. The file and its writes are
+// Every record of the table in file order, no memo field among the chosen: ranges of
+// records are formatted on every core, each into text of its own, and go out in record
+// order as soon as those before them have. The file and its writes are
 // the same however many threads there were. Returns the number of lines.
 std::uint64_t copy_in_ranges(TableFile& table, const std::vector<Field>& chosen, DelimitedWriter& out,
                              const TransferProgress& progress, std::vector<RecNo>* cannot_carry) {
