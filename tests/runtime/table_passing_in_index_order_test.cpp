@@ -45,5 +45,24 @@ TEST_F(AreaIndexTest, PassingRecordsInIndexOrderAreTheSameSortedOrWalked) {
   }
 }
 
+TEST_F(AreaIndexTest, ManyPassingRecordsAreJoinedAndSortedOnSeveralThreads) {
+  // Passing records enough for the keys to be gathered and sorted on several threads.
+  std::vector<Row> rows;
+  for (int i = 0; i < 33000; ++i) rows.push_back({"AGENCY" + std::to_string(i % 997), std::to_string(i % 13), "G"});
+  make(rows);
+  rt::AreaIndexes::rebuild(fs(), area.table(), specs());
+  auto index = rt::AreaIndexes::open_fitting(fs(), area.table(), specs()[0], 64);
+  ASSERT_TRUE(index);
+  rt::expr::RecordKey key("name+freq", rt::field_slots(area.table()), area.table().record_length());
+  open_indexes();
+  area.set_controlling(1);
+  area.set_filter_text(".T.", nullptr);
+  rt::RecordCondition condition(".T.", rt::field_slots(area.table()), nullptr);
+  std::vector<RecNo> got;
+  rt::for_each_passing_in_index_order(area.table(), condition, key, *index, rows.size(),
+                                      [&](RecNo rec) { got.push_back(rec); }, 7);
+  EXPECT_EQ(got, walk());
+}
+
 }  // namespace
 }  // namespace kelv::test

@@ -72,6 +72,11 @@ class SortedKeys {
   // After sort(): writes the i-th key in order into out (key_width bytes) and returns its
   // record number. Keys sorted in runs are taken in order only, i from 0 up.
   RecNo take(std::size_t i, char* out);
+  // The record of the i-th key in order, its key unread (after sort() or end_run(), keys
+  // not sorted in runs).
+  RecNo record(std::size_t i) const {
+    return (in_word() ? static_cast<std::uint32_t>(words_[i]) : items_[i].rec) + 1;
+  }
   // The same for the key `ahead` places on, only asking for it to be in the cache.
   void prefetch(std::size_t ahead) const;
 

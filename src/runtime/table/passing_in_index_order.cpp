@@ -6,23 +6,28 @@
 #include <string>
 #include <vector>
 
+#include "runtime/index/sorted_keys.hpp"
+#include "runtime/index/unfilled_vector.hpp"
 #include "runtime/table/parallel_pass.hpp"
-#include "runtime/table/records_in_key_order.hpp"
 #include "runtime/table/table_records.hpp"
 
 namespace kelv::rt {
 namespace {
 
 constexpr std::size_t kSortBytes = 8 << 20;
+constexpr std::size_t kSortedPerThread = 16384;  // fewer keys sort quicker than threads start
 
-// What one range of the pass gathers: its passing records and, while sorting, their keys.
+// What one range of the pass gathers: its passing records and, while sorting, their
+// keys, at its own place in the pass's room for them.
 struct Gathered {
   std::unique_ptr<RecordCondition> own_condition;
   std::unique_ptr<expr::RecordKey> own_key;
   RecordCondition* condition = nullptr;  // null: the caller's, shared (test_shared)
   expr::RecordKey* key = nullptr;
-  std::vector<RecNo> passing;  // in record order
-  std::string keys;            // theirs, width bytes each
+  RecNo* passing = nullptr;  // in record order
+  char* keys = nullptr;      // theirs, width bytes each
+  std::size_t count = 0;
+  std::size_t room = 0;
 };
 
 }  // namespace
@@ -41,6 +46,7 @@ void for_each_passing_in_index_order(TableFile& table, RecordCondition& conditio
   if (parts == 0) parts = pass_ranges(records);
   const std::vector<RecordRange> ranges = split_records(records, parts);
   std::vector<Gathered> gathered(ranges.size());
+  std::size_t room = 0;
   for (std::size_t p = 0; p < ranges.size(); ++p) {
     Gathered& g = gathered[p];
     if (p == 0) {
@@ -52,10 +58,16 @@ void for_each_passing_in_index_order(TableFile& table, RecordCondition& conditio
       g.condition = g.own_condition.get();
       g.key = g.own_key.get();
     }
-    // Reserved whole, so that no growth holds two copies: only what is written takes memory.
-    const std::size_t most = std::min<std::size_t>(sort_at_most, ranges[p].count);
-    g.passing.reserve(most);
-    g.keys.reserve(most * width);
+    g.room = std::min<std::size_t>(sort_at_most, ranges[p].count);
+    room += g.room;
+  }
+  // One block of room for every range, taken at once and not cleared: only what is
+  // written takes memory, and no range maps or unmaps memory while the others run.
+  const std::unique_ptr<RecNo[]> passing_room(new RecNo[room]);
+  const std::unique_ptr<char[]> key_room(new char[room * width]);
+  for (std::size_t p = 0, at = 0; p < gathered.size(); at += gathered[p++].room) {
+    gathered[p].passing = passing_room.get() + at;
+    gathered[p].keys = key_room.get() + at * width;
   }
 
   std::vector<std::uint64_t> passes((std::size_t{records} + 63) / 64, 0);  // bit rec - 1
@@ -63,7 +75,7 @@ void for_each_passing_in_index_order(TableFile& table, RecordCondition& conditio
   std::atomic<bool> sorting{true};
   parallel_pass(table, ranges, [&](std::size_t part, const RecordChunk& chunk) {
     Gathered& g = gathered[part];
-    const bool gathering = sorting.load(std::memory_order_relaxed);
+    bool gathering = sorting.load(std::memory_order_relaxed);
     std::size_t here = 0;
     for (RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec) {
       const std::string_view record = chunk.record(rec);
@@ -71,15 +83,17 @@ void for_each_passing_in_index_order(TableFile& table, RecordCondition& conditio
       passes[(rec - 1) / 64] |= std::uint64_t{1} << ((rec - 1) % 64);
       ++here;
       if (!gathering) continue;
-      g.passing.push_back(rec);
-      g.keys.append(g.key->key_of(record));
+      if (g.count == g.room) {  // more than are sorted pass in this range alone
+        gathering = false;
+        sorting.store(false, std::memory_order_relaxed);
+        continue;
+      }
+      g.passing[g.count] = rec;
+      g.key->key_of(record).copy(g.keys + g.count * width, width);
+      ++g.count;
     }
     if (passed.fetch_add(here, std::memory_order_relaxed) + here > sort_at_most)
       sorting.store(false, std::memory_order_relaxed);
-    if (!sorting.load(std::memory_order_relaxed) && g.passing.capacity() > 0) {
-      std::vector<RecNo>().swap(g.passing);
-      std::string().swap(g.keys);
-    }
   });
   if (passed.load() > sort_at_most) {
     gathered.clear();
@@ -90,19 +104,28 @@ void for_each_passing_in_index_order(TableFile& table, RecordCondition& conditio
   }
   std::vector<std::uint64_t>().swap(passes);
 
-  // The ranges joined in record order; each range's keys freed as they are taken.
-  std::vector<RecNo> passing;
-  std::string keys;
-  passing.reserve(passed.load());
-  keys.reserve(passed.load() * width);
-  for (Gathered& g : gathered) {
-    passing.insert(passing.end(), g.passing.begin(), g.passing.end());
-    keys.append(g.keys);
-    std::vector<RecNo>().swap(g.passing);
-    std::string().swap(g.keys);
-  }
+  // The ranges' keys go into one sort at their places in record order, on as many
+  // threads as so many keys repay.
+  const std::size_t n = passed.load();
+  std::vector<std::size_t> offset(gathered.size() + 1, 0);
+  for (std::size_t p = 0; p < gathered.size(); ++p) offset[p + 1] = offset[p] + gathered[p].count;
+  const std::size_t threads = std::clamp<std::size_t>(n / kSortedPerThread, 1, pass_cores());
+  index::SortedKeys sorted(static_cast<std::uint32_t>(n), width, nullptr);
+  sorted.begin_run(1, static_cast<std::uint32_t>(n));
+  index::UnfilledVector<RecNo> passing(n);
+  std::atomic<std::size_t> next{0};
+  run_parts(threads, [&](std::size_t) {
+    for (std::size_t p; (p = next.fetch_add(1)) < gathered.size();) {
+      Gathered& g = gathered[p];
+      for (std::size_t j = 0; j < g.count; ++j) {
+        passing[offset[p] + j] = g.passing[j];
+        sorted.put(static_cast<RecNo>(offset[p] + j + 1), g.keys + j * width);
+      }
+    }
+  });
   gathered.clear();
-  visit_in_key_order(passing, std::move(keys), width, visit);
+  sorted.end_run(threads);
+  for (std::size_t i = 0; i < n; ++i) visit(passing[sorted.record(i) - 1]);
 }
 
 }  // namespace kelv::rt
