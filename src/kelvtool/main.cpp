@@ -1,6 +1,7 @@
 // kelvtool: the frequency tables from the command line, over the program's run time.
 // Paths are host paths. Errors go to stderr with a non-zero exit.
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -244,9 +245,19 @@ int seek_key(const std::string& table, const std::string& order, const std::stri
   return 0;
 }
 
+// A query is over in milliseconds: its buffers are kept on the heap from the first, as
+// the allocator itself comes to keep them once a large one is freed, so that none is
+// mapped or unmapped while the pass's threads run (which stalls them all on some machines).
+void keep_buffers_on_the_heap() {
+  constexpr int kMapFrom = 32 << 20;
+  mallopt(M_MMAP_THRESHOLD, kMapFrom);
+  mallopt(M_TRIM_THRESHOLD, 2 * kMapFrom);
+}
+
 // The records come in order 1 without a key compared (see
 // for_each_passing_in_index_order); when index 1 does not fit the table, by their keys.
 void query(const std::string& table, const std::string& filter) {
+  keep_buffers_on_the_heap();
   rt::io::FileSystem& fs = rt::io::host_file_system();
   rt::WorkArea area('A');
   open_table(area, table, false);
