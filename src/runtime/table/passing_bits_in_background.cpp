@@ -1,8 +1,16 @@
 #include "runtime/table/passing_bits_in_background.hpp"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "runtime/table/passing_bits.hpp"
 
 namespace kelv::rt {
+namespace {
+
+constexpr int kBelowTheCaller = 10;  // a nice value: a tenth of a core's time against the caller
+
+}  // namespace
 
 PassingBitsInBackground::PassingBitsInBackground(const TableFile& table, const RecordCondition& condition)
     : records_(table.record_count()) {
@@ -10,6 +18,9 @@ PassingBitsInBackground::PassingBitsInBackground(const TableFile& table, const R
   bits_ = std::async(std::launch::async, [this, records = table.stored_records(),
                                           copy = std::shared_ptr<RecordCondition>(condition.copy_with_values_now())]()
                                              -> std::optional<std::vector<std::uint64_t>> {
+    // Below the caller's priority, and so the threads it starts: the caller answers a
+    // person's keys meanwhile and must not wait for a core.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kBelowTheCaller);
     std::optional<std::vector<std::uint64_t>> bits;
     try {
       bits.emplace((std::size_t{records.count()} + 63) / 64, 0);
