@@ -22,10 +22,11 @@ class UniqueNames {
 
   // Names in the order of the agency index (blank-padded names in byte order) may be
   // numbered in parts, each part by a new UniqueNames, and the parts joined in order:
-  // there the names that begin with a name and a blank stand together after it, so a
-  // part meets what came before only through names it begins with. Whether `later`,
-  // which numbered the part that follows this one's names, numbered it as this one would
-  // have gone on to; if not, that part is numbered again by a copy of this one.
+  // in that order a name and the names that begin with it and a blank stand together,
+  // so a part meets what came before it only through the beginnings of its names.
+  // Whether `later`, which numbered the part that follows this one's names, numbered it
+  // as this one would have gone on to; if not, that part is numbered again by a copy of
+  // this one.
   bool goes_on_as(const UniqueNames& later) const;
   // This one as if it had numbered `later`'s names too, when goes_on_as(later).
   void go_on_as(const UniqueNames& later);
