@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <vector>
 #include <nlohmann/json.hpp>
@@ -17,6 +18,7 @@
 #include "tables/exchange_text.hpp"
 #include "tables/frequency_layout.hpp"
 #include "tables/frequency_table.hpp"
+#include "tables/index_name_numbers.hpp"
 #include "tables/radio_modes.hpp"
 #include "tables/receiver_mode.hpp"
 #include "tables/sdrpp_json.hpp"
@@ -37,8 +39,11 @@ using nlohmann::json;
 
 // Pages of the index held while walking it: a few MB, however large the table.
 constexpr std::size_t kWalkPages = 1024;
-// A record the export leaves out, in the numbers of the names.
-constexpr std::int32_t kLeftOut = -1;
+// Names met in the records for each range the agency index's keys are cut into.
+constexpr std::size_t kSamplesPerRange = 64;
+// Ranges of the keys for each thread that numbers them: one that lost its core for a while
+// leaves its share to the others.
+constexpr std::size_t kRangesPerThread = 4;
 // Keys of a table without a fitting index held at once while they are sorted.
 constexpr std::size_t kNumberingRunBytes = 8 << 20;
 
@@ -70,12 +75,6 @@ void append_name(std::string& out, const std::string& cp437) {
   out += '"';
 }
 
-// The name as the index orders it: trailing blanks are padding, leading ones the user's.
-std::string_view name_in(std::string_view field) {
-  const std::size_t last = field.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : field.substr(0, last + 1);
-}
-
 // The spill of the keys sorted for a table without a fitting index: in the system's
 // folder for temporary files, as a reader writes nothing beside the table, and unnamed
 // as soon as it is made.
@@ -88,32 +87,39 @@ rt::index::KeySpill numbering_spill(rt::io::FileSystem& fs) {
 }
 
 // The number each record's name gets (UniqueNames), counted over the names in agency
-// order: from the agency index's keys when it fits the table, else from the table's own
+// order: from the agency index's keys when it fits the table, on several cores (`spread`:
+// threads, and bytes of the index's entries a range holds), else from the table's own
 // keys sorted in runs through a spill file (so in the same small memory at any size).
 // 4 bytes a record.
 std::vector<std::int32_t> name_numbers(rt::WorkArea& area, rt::io::FileSystem& fs, ExportSource& source,
-                                       ExchangeWarnings& warnings) {
+                                       ExchangeWarnings& warnings, rt::ReadSpread spread) {
   rt::TableFile& records = area.table();
   const rt::Field& agency = area.field(frequency_field(area, "AGENCY_NAM"));
+  const std::size_t threads = spread.threads != 0 ? spread.threads : rt::pass_parts(records.record_count());
   // Which records go out is the table's to say (the index holds no deleted mark).
-  std::vector<std::int32_t> numbers(std::size_t{records.record_count()} + 1, kLeftOut);
+  std::vector<std::int32_t> numbers(std::size_t{records.record_count()} + 1, kNotNumbered);
   const rt::StoredRecords stored = records.stored_records();
-  rt::parallel_pass(stored, rt::split_records(stored.count(), rt::pass_parts(stored.count())),
-                    [&](std::size_t, const rt::RecordChunk& chunk) {
-                      for (rt::RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec)
-                        if (source.writes(chunk.record(rec))) numbers[rec] = 0;
-                    });
-  UniqueNames names;
-  std::string name;
-  auto count = [&](rt::RecNo rec, std::string_view key_or_field) {
-    name.assign(name_in(key_or_field.substr(0, agency.width)));
-    numbers[rec] = names.number(name);
-  };
+  const std::vector<rt::RecordRange> parts = rt::split_records(stored.count(), rt::pass_parts(stored.count()));
   const rt::IndexSpec order1 = frequency_indexes(records.path())[0];
-  if (auto index = rt::AreaIndexes::open_fitting(fs, records, order1, kWalkPages)) {
-    index->for_each_entry([&](std::string_view key, rt::RecNo rec) {
-      if (rec < numbers.size() && numbers[rec] != kLeftOut) count(rec, key);
-    });
+  std::unique_ptr<rt::index::IndexFile> index = rt::AreaIndexes::open_fitting(fs, records, order1, kWalkPages);
+  std::size_t ranges = 1;
+  if (index && spread.range_bytes != 0)
+    ranges = std::size_t(std::uint64_t{index->entry_count()} * (index->key_width() + 4) / spread.range_bytes + 1);
+  else if (index && threads > 1)
+    ranges = threads * kRangesPerThread;
+  const rt::RecNo every = std::max<rt::RecNo>(1, rt::RecNo(stored.count() / (ranges * kSamplesPerRange)));
+  std::vector<std::vector<std::string>> samples(parts.size());
+  rt::parallel_pass(stored, parts, [&](std::size_t part, const rt::RecordChunk& chunk) {
+    for (rt::RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec) {
+      const std::string_view bytes = chunk.record(rec);
+      if (source.writes(bytes)) numbers[rec] = 0;
+      if (ranges > 1 && rec % every == 0) samples[part].emplace_back(bytes.substr(agency.offset, agency.width));
+    }
+  });
+  if (index) {
+    std::vector<std::string> met;
+    for (std::vector<std::string>& part : samples) std::move(part.begin(), part.end(), std::back_inserter(met));
+    number_names(fs, *index, order1.path, agency.width, cut_names(std::move(met), ranges), threads, numbers);
     return numbers;
   }
   warnings.add(order1.path + " " + rt::AreaIndexes::inspect(fs, records, {order1}).front().reason +
@@ -125,10 +131,14 @@ std::vector<std::int32_t> name_numbers(rt::WorkArea& area, rt::io::FileSystem& f
       [&](rt::RecNo rec, char* out) { std::memcpy(out, key.key_of(records.record(rec)).data(), key.width()); },
       &spill);
   sorted.sort();
+  UniqueNames names;
+  std::string name;
   std::string taken(key.width(), ' ');
   for (std::size_t i = 0; i < sorted.size(); ++i) {
     const rt::RecNo rec = sorted.take(i, taken.data());
-    if (numbers[rec] != kLeftOut) count(rec, taken);
+    if (numbers[rec] == kNotNumbered) continue;
+    name.assign(name_in(taken, agency.width));
+    numbers[rec] = names.number(name);
   }
   return numbers;
 }
@@ -136,10 +146,15 @@ std::vector<std::int32_t> name_numbers(rt::WorkArea& area, rt::io::FileSystem& f
 }  // namespace
 
 void sdrpp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& file, ExchangeWarnings& warnings) {
+  sdrpp_export_spread(area, fs, file, warnings, {});
+}
+
+void sdrpp_export_spread(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& file,
+                         ExchangeWarnings& warnings, rt::ReadSpread spread) {
   const rt::Field& agency = area.field(frequency_field(area, "AGENCY_NAM"));
   // The bookmark takes its name from the record as the index orders it.
   ExportSource source(area, fs, warnings, {"AGENCY_NAM"});
-  const std::vector<std::int32_t> numbers = name_numbers(area, fs, source, warnings);
+  const std::vector<std::int32_t> numbers = name_numbers(area, fs, source, warnings, spread);
   write_exchange_file(fs, file, [&](ExchangeWriter& out) {
     out.add("{\"bookmarks\":{");
     // Every bookmark but the first follows a comma.

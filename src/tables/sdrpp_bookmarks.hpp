@@ -3,7 +3,8 @@
 //   {"bookmarks": {NAME: {"frequency": Hz, "bandwidth": Hz, "mode": N}, ...}}
 // with N 0 NFM, 1 WFM, 2 AM, 3 DSB, 4 USB, 5 CW, 6 LSB, 7 RAW. How our fields map:
 //   NAME       the agency; names are the keys, so equal names are numbered
-//              (unique_names.hpp), the bookmarks going out in agency order
+//              (unique_names.hpp) in agency order, the bookmarks going out in
+//              record order
 //   frequency  FREQUENCY in Hz
 //   mode       the settings' mode number, else the one for the record's mode
 //   bandwidth  the settings' bandwidth, else the mode's usual one
@@ -16,9 +17,14 @@
 namespace kelv::data {
 
 // Writes the records of `area` that are not deleted and have a frequency to `file`
-// ("-": standard output; a file is replaced once complete), in the order of the table's
-// first index (agency, then frequency), built first when it does not fit the table.
+// ("-": standard output; a file is replaced once complete), in record order, the names
+// numbered in the order of the table's first index (agency, then frequency), or of the
+// table's own keys when that index does not fit the table (no index is built).
 void sdrpp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& file, ExchangeWarnings& warnings);
+// The same with the names numbered over the index as `spread` says (threads, and bytes of
+// index entries a range holds): the file is the same however spread.
+void sdrpp_export_spread(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string& file,
+                         ExchangeWarnings& warnings, rt::ReadSpread spread);
 
 // A new frequency table at `table` from the bookmark file `file` ("-": standard input),
 // one record per bookmark in the file's order; the mode and bandwidth become the

@@ -1,5 +1,7 @@
 #include "tables/unique_names.hpp"
 
+#include <algorithm>
+
 namespace kelv::data {
 
 namespace {
@@ -51,9 +53,52 @@ void UniqueNames::note(const std::string& name, int n) {
   ++depth_;
 }
 
-int UniqueNames::number(const std::string& name) {
+void UniqueNames::reach(const std::string& name) {
   // A name numbered earlier can only meet names that begin with it and a blank.
   while (depth_ > 0 && !reaches(name, numbered_[depth_ - 1].name)) --depth_;
+}
+
+void UniqueNames::note_unmet(std::string_view base, int made) {
+  // What came before this one's first name and can meet a later one is among its beginnings.
+  if (!reaches(first_, base)) return;
+  for (Numbered& u : unmet_)
+    if (u.name == base) {
+      u.highest = std::min(u.highest, made);
+      return;
+    }
+  unmet_.push_back({std::string(base), made});
+}
+
+bool UniqueNames::goes_on_as(const UniqueNames& later) const {
+  if (later.in_run_ == 0) return true;
+  if (in_run_ > 0 && later.first_ == run_) return false;  // a run of equal names cut in two
+  for (const Numbered& u : later.unmet_) {
+    const Numbered* base = find(u.name);
+    if (base && u.highest <= base->highest) return false;
+  }
+  return true;
+}
+
+void UniqueNames::go_on_as(const UniqueNames& later) {
+  if (later.in_run_ == 0) return;
+  if (in_run_ == 0) {
+    first_ = later.first_;
+    unmet_ = later.unmet_;
+  }
+  // What survives the later names: what both its first and its last name meet.
+  reach(later.first_);
+  reach(later.run_);
+  for (std::size_t i = 0; i < later.depth_; ++i) {
+    if (depth_ == numbered_.size()) numbered_.emplace_back();
+    numbered_[depth_++] = later.numbered_[i];
+  }
+  run_ = later.run_;
+  in_run_ = later.in_run_;
+}
+
+int UniqueNames::number(const std::string& name) {
+  reach(name);
+  if (in_run_ == 0) first_ = name;
   if (in_run_ > 0 && name == run_) {
     const int n = ++in_run_;
     note(name, n);
@@ -65,6 +110,7 @@ int UniqueNames::number(const std::string& name) {
   int made = 0;
   const bool looks_made = split_made(name, base, made);
   const Numbered* numbered_base = looks_made ? find(base) : nullptr;
+  if (looks_made && !numbered_base) note_unmet(base, made);
   if (name.empty() || (numbered_base && made <= numbered_base->highest)) {
     note(name, 1);
     return 1;

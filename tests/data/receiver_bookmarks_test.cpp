@@ -141,6 +141,40 @@ TEST_F(ExchangeTest, SdrppBookmarksHaveUniqueNamesInAgencyOrderWithOrWithoutItsI
   EXPECT_EQ(warnings.size(), 1u) << "the index fits: no word of it";
 }
 
+// The names are numbered over ranges of the index's keys, on several threads: the file
+// is the one a single walk of the keys gives however they are cut, wherever numbered
+// names and the names they meet ("Fire (2)" after two "Fire", "(2)" after two empty
+// names, "Fire \x01" that the index puts before "Fire") fall on either side of a cut.
+TEST_F(ExchangeTest, SdrppNamesNumberedInRangesOfTheIndexAreThoseOfOneWalk) {
+  const std::vector<std::string> forms = {"",       "(1)",       "(2)",          "(3)",       "Fire",
+                                          "Fire (2)", "Fire (2) (1)", "Fire (3)", "Fire A",    "Fire A (2)",
+                                          "Fire \x01", "Fire\x01",  "Fire  (2)",    "Police (1)", "Police",
+                                          "Police (1) (2)", "Tower (1)"};
+  std::vector<Row> rows;
+  std::uint32_t state = 7;
+  for (int i = 0; i < 400; ++i) {
+    state = state * 1103515245u + 12345u;
+    rows.push_back({forms[(state >> 16) % forms.size()], std::to_string(100 + i % 37) + ".125", "", "", "", "",
+                    i % 29 == 0});
+  }
+  rows[5].frequency = "none";
+  make_table("T.MDF", rows);
+  {
+    rt::WorkArea area('A');
+    area.open(fs, file("T.MDF"), false);
+    rt::AreaIndexes::rebuild(fs, area.table(), {frequency_indexes(file("T.MDF"))[0]});
+  }
+  export_with(sdrpp_export, "T.MDF", "ONE.JSON");
+  const std::string one = bytes("ONE.JSON");
+  EXPECT_EQ(nlohmann::json::parse(one)["bookmarks"].size(), 400u - 14u - 1u) << "every name unique";
+  for (const rt::ReadSpread spread : {rt::ReadSpread(4, 1), rt::ReadSpread(1, 1), rt::ReadSpread(3, 900)}) {
+    rt::WorkArea area('A');
+    area.open(fs, file("T.MDF"), false);
+    sdrpp_export_spread(area, fs, file("SPLIT.JSON"), warnings, spread);
+    EXPECT_EQ(bytes("SPLIT.JSON"), one) << spread.threads << " threads, ranges of " << spread.range_bytes;
+  }
+}
+
 // A table may be another program's: an export reads it and writes its file, nothing else.
 TEST_F(ExchangeTest, EveryExportLeavesTheTablesFolderAsItWas) {
   make_table("T.MDF", {{"Fire", "154.430", "", "045", "FIRE", ""}, {"Tower", "118.300", "", "", "", ""},

@@ -354,21 +354,34 @@ void IndexFile::for_each_record(const std::function<void(RecNo)>& visit) {
 }
 
 void IndexFile::for_each_entry(const std::function<void(std::string_view key, RecNo)>& visit) {
+  for_each_entry_from(first(), [&](std::string_view key, RecNo rec) {
+    visit(key, rec);
+    return true;
+  });
+}
+
+void IndexFile::for_each_entry_from(Position from, const std::function<bool(std::string_view key, RecNo)>& visit) {
   const std::size_t e = entry_size_;
   std::string previous;  // the last entry of the leaf before
-  std::uint32_t page = edge_leaf(false);
+  std::uint32_t page = from.page;
+  std::uint32_t slot = from.slot;
   for (std::uint32_t guard = 0; page != 0; ++guard) {
     if (guard > cache_.page_count()) raise_damaged(path_, "leaf chain loops");
     const Node n = node(page);
     if (!n.leaf()) raise_damaged(path_, "leaf chain reaches a branch");
-    for (std::uint32_t i = 0; i < n.count(); ++i) {
+    if (slot > n.count()) raise_damaged(path_, "position past its leaf");
+    for (std::uint32_t i = slot; i < n.count(); ++i) {
       const char* entry = n.entry(i);
-      const char* before = i > 0 ? n.entry(i - 1) : previous.empty() ? nullptr : previous.data();
+      const char* before = i > slot ? n.entry(i - 1) : previous.empty() ? nullptr : previous.data();
       if (before && !entry_before(before, entry, e)) raise_damaged(path_, "entries out of order");
-      visit(std::string_view(entry, identity_.key_width), get_recno(entry + identity_.key_width));
+      if (!visit(std::string_view(entry, identity_.key_width), get_recno(entry + identity_.key_width))) {
+        cache_.trim();
+        return;
+      }
     }
-    if (n.count() > 0) previous.assign(n.entry(n.count() - 1), e);
+    if (n.count() > slot) previous.assign(n.entry(n.count() - 1), e);
     page = n.next();
+    slot = 0;
     cache_.trim();
   }
 }

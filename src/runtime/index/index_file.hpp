@@ -122,6 +122,9 @@ class IndexFile {
   void for_each_record(const std::function<void(RecNo)>& visit);
   // The same with each entry's key (key_width() bytes, valid during the call).
   void for_each_entry(const std::function<void(std::string_view key, RecNo)>& visit);
+  // The same from the entry at `from` on (an invalid position: none), until visit
+  // returns false for an entry.
+  void for_each_entry_from(Position from, const std::function<bool(std::string_view key, RecNo)>& visit);
   // The first entry at or after (key, rec) in index order, or invalid past the end.
   // A key shorter than key_width() is compared as its beginning.
   Position lower_bound(std::string_view key, RecNo rec);
