@@ -34,6 +34,8 @@ class RecordChunk {
   std::string_view record(RecNo rec) const {
     return bytes_.substr(std::size_t(rec - first_) * length_, length_);
   }
+  // Records are laid end to end, this many bytes apart.
+  std::size_t record_length() const { return length_; }
 
  private:
   RecNo first_;
