@@ -68,24 +68,24 @@ TextPlan::Compiled TextPlan::compiled(const Term& term) {
   c.term = &term;
   const std::size_t size = term.text.size();
   const bool fits = size <= term.width;
-  bool begins = false;
   if (term.field_left && (term.op == Token::Equal || term.op == Token::NotEqual)) {
     // The field's first size bytes against the text; a text longer than the field never
     // matches, an empty one always does.
     const bool equal = term.op == Token::Equal;
     if (!fits) c.check = equal ? Check::Never : Check::Always;
     else if (size == 0) c.check = equal ? Check::Always : Check::Never;
-    else c.check = equal ? Check::Begins : Check::DoesNotBegin, begins = true;
+    else c.check = equal ? Check::Begins : Check::DoesNotBegin;
   } else if (term.field_left && term.op == Token::Identical) {
     // As long as the field: it begins with the text or differs.
-    if (size == term.width && size > 0) c.check = Check::Begins, begins = true;
-    else c.check = size == term.width ? Check::Always : Check::Never;
+    if (size != term.width) c.check = Check::Never;
+    else c.check = size == 0 ? Check::Always : Check::Begins;
   } else if (!term.field_left && term.op == Token::Contains) {
     if (size == 0) c.check = Check::Always;
     else if (!fits) c.check = Check::Never;
-    else c.check = Check::Contains, c.search.emplace(term.text, term.width);
+    else c.check = Check::Contains;
   }
-  if (begins) {
+  if (c.check == Check::Contains) c.search.emplace(term.text, term.width);
+  if (c.check == Check::Begins || c.check == Check::DoesNotBegin) {
     // 8 bytes that end with the text's last (or hold its first 8), inside the record.
     const std::size_t head = std::min<std::size_t>(size, 8);
     const std::size_t window = term.offset + head >= 8 ? term.offset + head - 8 : 0;

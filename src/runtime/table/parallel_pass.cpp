@@ -5,6 +5,8 @@
 #include <string>
 #include <thread>
 
+#include "runtime/table/thread_team.hpp"
+
 namespace kelv::rt {
 namespace {
 
@@ -50,7 +52,9 @@ void run_parts(std::size_t parts, const std::function<void(std::size_t part)>& w
       failed[part] = std::current_exception();
     }
   };
-  {
+  if (parts == 1) {
+    guarded(0);
+  } else if (!pass_team().try_run(parts, guarded)) {
     std::vector<std::jthread> threads;
     threads.reserve(parts > 0 ? parts - 1 : 0);
     for (std::size_t p = 1; p < parts; ++p) threads.emplace_back(guarded, p);
