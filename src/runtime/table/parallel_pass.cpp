@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -69,6 +70,8 @@ void parallel_pass(const StoredRecords& records, const std::vector<RecordRange>&
                    const std::atomic<bool>* stop) {
   const std::size_t length = records.record_length();
   const RecNo per_chunk = static_cast<RecNo>(std::max<std::size_t>(1, kChunkBytes / length));
+  // Read in place where the records can be, which saves copying every byte of them.
+  const std::shared_ptr<const char> in_place = records.in_place();
   // `bytes`: the thread's own buffer.
   const auto pass_range = [&](std::size_t part, std::string& bytes) {
     const RecordRange range = ranges[part];
@@ -76,8 +79,13 @@ void parallel_pass(const StoredRecords& records, const std::vector<RecordRange>&
       if (stop && stop->load(std::memory_order_relaxed)) return;
       const RecNo n = std::min<RecNo>(per_chunk, range.count - done);
       const RecNo first = range.first + done;
-      records.read(first, n, bytes);
-      visit(part, RecordChunk(first, n, bytes, length));
+      if (in_place && first - 1 + n <= records.count()) {
+        visit(part, RecordChunk(first, n, {in_place.get() + std::size_t(first - 1) * length, std::size_t(n) * length},
+                                length));
+      } else {
+        records.read(first, n, bytes);
+        visit(part, RecordChunk(first, n, bytes, length));
+      }
       done += n;
     }
   };
