@@ -11,8 +11,8 @@ namespace {
 
 // Bytes side by side (the compiler's vector extension: SSE2 on x86-64, plain code
 // elsewhere).
-typedef unsigned char Bytes16 __attribute__((vector_size(16)));  // NOLINT(modernize-use-using)
-typedef unsigned char Bytes8 __attribute__((vector_size(8)));    // NOLINT(modernize-use-using)
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+using Bytes8 = unsigned char __attribute__((vector_size(8)));
 template <std::size_t Lanes>
 struct Block {
   using Bytes = std::conditional_t<Lanes == 16, Bytes16, Bytes8>;

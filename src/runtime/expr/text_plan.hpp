@@ -2,8 +2,9 @@
 // A condition made only of text fields against written texts (the filters the query
 // builder writes), in a filter's normal form: groups joined by .OR., each of items joined
 // by .AND., each item one term or several joined by .OR. It is tested on a record's bytes
-// at fixed places, in flat loops: no value is built and no call is made per term. Terms
-// raise no error and read nothing but the record, so the grouping changes no result.
+// at fixed places, in flat loops: no value is built. Terms raise no error and read
+// nothing but the record, so neither the grouping nor testing every term of many records
+// at a time (holds_each) changes a result.
 
 #include <cstddef>
 #include <cstdint>
