@@ -146,10 +146,22 @@ bool TextPlan::holds_in_full(const char* record) const {
 }
 
 void TextPlan::or_each(const Compiled& c, const char* records, std::size_t count, std::size_t length,
-                       std::uint8_t* any) {
+                       std::size_t readable, std::uint8_t* any) {
+  // The field of a record some way ahead is asked for while this one is tested: a pass
+  // over a large table waits on memory otherwise, the cores' own prefetching seeing too
+  // little of each record to keep up.
+  constexpr std::size_t kAhead = 32;
+  const std::size_t last_byte = c.offset + c.term->width - 1;
   // One loop per kind of test, so that no record waits on a choice among them.
   const auto each = [&](auto test) {
-    for (std::size_t i = 0; i < count; ++i) any[i] |= static_cast<std::uint8_t>(test(records + i * length));
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + kAhead < readable) {
+        const char* ahead = records + (i + kAhead) * length;
+        __builtin_prefetch(ahead + c.offset);
+        __builtin_prefetch(ahead + last_byte);
+      }
+      any[i] |= static_cast<std::uint8_t>(test(records + i * length));
+    }
   };
   switch (c.check) {
     case Check::Always: return each([](const char*) { return true; });
@@ -178,7 +190,8 @@ void TextPlan::holds_each(const char* records, std::size_t count, std::size_t le
       std::fill_n(all, n, 1);
       for (std::uint32_t i = group.first; i < group.end; ++i) {
         std::fill_n(any, n, 0);
-        for (std::uint32_t t = items_[i].first; t < items_[i].end; ++t) or_each(compiled_[t], first, n, length, any);
+        for (std::uint32_t t = items_[i].first; t < items_[i].end; ++t)
+          or_each(compiled_[t], first, n, length, count - done, any);
         for (std::size_t r = 0; r < n; ++r) all[r] &= any[r];
       }
       for (std::size_t r = 0; r < n; ++r) out[r] |= all[r];

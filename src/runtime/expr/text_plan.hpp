@@ -79,9 +79,10 @@ class TextPlan {
   static std::size_t reach(const Compiled& c);
   static bool begins(const Compiled& c, const char* record);
   static bool passes(const Compiled& c, const char* record);
-  // any[i] |= passes(c, record i) for `count` records of `length` bytes from `records`.
+  // any[i] |= passes(c, record i) for `count` records of `length` bytes from `records`,
+  // of which `readable` (>= count) stand there.
   static void or_each(const Compiled& c, const char* records, std::size_t count, std::size_t length,
-                      std::uint8_t* any);
+                      std::size_t readable, std::uint8_t* any);
   bool holds_in_full(const char* record) const;
   // Whether the whole is one group: it is, or every group is a single item (their .OR.
   // is one item).

@@ -1,6 +1,5 @@
 #include "runtime/table/passing_bits.hpp"
 
-#include <algorithm>
 #include <memory>
 
 #include "runtime/table/parallel_pass.hpp"
@@ -22,14 +21,12 @@ void mark_passing(const StoredRecords& records, const RecordCondition& condition
       [&](std::size_t part, const RecordChunk& chunk) {
         const RecNo end = chunk.first() + chunk.count();
         if (copies.empty()) {
-          // Many records at a time, without a branch per record.
-          constexpr RecNo kBatch = 256;
-          std::uint8_t passing[kBatch];
-          for (RecNo first = chunk.first(); first < end; first += kBatch) {
-            const RecNo n = std::min(kBatch, end - first);
-            condition.test_shared_each(chunk.record(first).data(), n, chunk.record_length(), passing);
-            for (RecNo i = 0; i < n; ++i) bits[(first + i - 1) / 64] |= std::uint64_t{passing[i]} << ((first + i - 1) % 64);
-          }
+          // The whole chunk at once, and no branch per record.
+          std::vector<std::uint8_t> passing(chunk.count());
+          condition.test_shared_each(chunk.record(chunk.first()).data(), chunk.count(), chunk.record_length(),
+                                     passing.data());
+          for (RecNo rec = chunk.first(); rec < end; ++rec)
+            bits[(rec - 1) / 64] |= std::uint64_t{passing[rec - chunk.first()]} << ((rec - 1) % 64);
           return;
         }
         RecordCondition& passes = *copies[part];
