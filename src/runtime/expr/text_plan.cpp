@@ -151,15 +151,10 @@ void TextPlan::or_each(const Compiled& c, const char* records, std::size_t count
   // over a large table waits on memory otherwise, the cores' own prefetching seeing too
   // little of each record to keep up.
   constexpr std::size_t kAhead = 32;
-  const std::size_t last_byte = c.offset + c.term->width - 1;
   // One loop per kind of test, so that no record waits on a choice among them.
   const auto each = [&](auto test) {
     for (std::size_t i = 0; i < count; ++i) {
-      if (i + kAhead < readable) {
-        const char* ahead = records + (i + kAhead) * length;
-        __builtin_prefetch(ahead + c.offset);
-        __builtin_prefetch(ahead + last_byte);
-      }
+      if (i + kAhead < readable) __builtin_prefetch(records + (i + kAhead) * length + c.offset);
       any[i] |= static_cast<std::uint8_t>(test(records + i * length));
     }
   };
