@@ -173,6 +173,48 @@ TEST(ExprFilter, FieldAgainstWrittenTextGivesTheGeneralComparisonsAnswers) {
   }
 }
 
+// The substring and beginning tests compiled to fixed places of the record, record by
+// record and many at a time, against the general comparison: at the field's ends, longer
+// than the field, empty, in another case, in code page 437, and across into the next field.
+TEST(ExprFilter, CompiledSubstringAndBeginningGiveTheGeneralComparisonsAnswers) {
+  const std::string a25 = "ABCDEFGHIJKLMNOPQRSTUVWXY";
+  const std::vector<std::string> records = {
+      record("ZEPPELIN AIRSHIP CO", "154.190", "NOWHERE", "ZZ", "FIRE"),
+      record(std::string(17, ' ') + "ZEPPELIN", "", "ZEPPELINVILLE", "Z"),  // ends on the field's last byte
+      record("ZEPPELI", "N", "", "ZZ"),                                      // runs on into the next field
+      record(a25, "ZEPPELIN", a25.substr(0, 20), "AB", a25.substr(5, 20)),
+      record("zeppelin", "", "Nowhere", "zz"),
+      record("M\x81NCHEN STRA\xE1" "E \x9A\xFF", "", "\xE1\x81", "\x81\xE1"),
+      record("", "", "", ""),
+      "*" + record("ZEPPELIN", "", "NOWHERE", "ZZ").substr(1),
+  };
+  const std::string needles[] = {
+      "", "Z", "ZZ", "ZEPPELIN", "zeppelin", "ZEPPELIN ", " ZEPPELIN", "PELIN", "ELIN AIRSHIP", "N AIRSHIP CO",
+      a25.substr(0, 9), a25.substr(16), a25.substr(6, 11), a25.substr(3, 18), a25.substr(1, 23), a25, a25 + "Z",
+      "ZEPPELINVILLE", "\x81", "\xE1" "E \x9A", "\x81\xE1", "*", "NOWHERE", "Nowhere", "FIRE",
+  };
+  std::string laid;
+  for (const std::string& rec : records) laid += rec;
+  const std::regex field(R"(\b(agency_nam|city|state|group)\b)");
+  for (const std::string& needle : needles) {
+    const std::string q = "'" + needle + "'";
+    for (const std::string& filter :
+         {q + " $ agency_nam", q + " $ city", q + " $ state", q + " $ group", "agency_nam = " + q, "city <> " + q,
+          "state = " + q, "agency_nam == " + q, "city = 'NOWHERE' .OR. " + q + " $ agency_nam .OR. state = " + q}) {
+      const std::string general = std::regex_replace(filter, field, "($1+'')");
+      RecordCondition condition(filter, layout(), nullptr);
+      ASSERT_TRUE(condition.shareable()) << filter;
+      std::vector<std::uint8_t> each(records.size(), 2);
+      condition.test_shared_each(laid.data(), records.size(), records[0].size(), each.data());
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        const bool expected = holds(general, records[i]);
+        EXPECT_EQ(condition.test_shared(records[i]), expected) << filter << " on " << records[i];
+        EXPECT_EQ(each[i], expected ? 1 : 0) << filter << " on " << records[i] << ", many at a time";
+      }
+    }
+  }
+}
+
 TEST(ExprFilter, FollowsItsVariableAtEachEvaluation) {
   Variables vars;
   vars.text["group_open"] = "FIRE";

@@ -54,7 +54,7 @@ void TextPlan::flatten() {
   full_length_ = 0;
   for (const Term& t : terms_) {
     compiled_.push_back(compiled(t));
-    full_length_ = std::max(full_length_, t.offset + t.width);
+    full_length_ = std::max(full_length_, reach(compiled_.back()));
   }
   all_of_terms_ = groups_.size() == 1 && std::all_of(items_.begin(), items_.end(), [](const Span& item) {
                     return item.end - item.first == 1;
@@ -62,43 +62,74 @@ void TextPlan::flatten() {
 }
 
 TextPlan::Compiled TextPlan::compiled(const Term& term) {
-  Compiled c{Check::Other, static_cast<std::uint32_t>(term.offset), static_cast<std::uint32_t>(term.text.size()),
-             term.text.data(), &term};
-  const bool fits = term.text.size() <= term.width;
+  Compiled c;
+  c.offset = static_cast<std::uint32_t>(term.offset);
+  c.text = term.text.data();
+  c.term = &term;
+  const std::size_t size = term.text.size();
+  const bool fits = size <= term.width;
   if (term.field_left && (term.op == Token::Equal || term.op == Token::NotEqual)) {
-    // The field's first text.size() bytes against the text; a text longer than the
-    // field never matches, an empty one always does.
+    // The field's first size bytes against the text; a text longer than the field never
+    // matches, an empty one always does.
     const bool equal = term.op == Token::Equal;
     if (!fits) c.check = equal ? Check::Never : Check::Always;
-    else if (term.text.empty()) c.check = equal ? Check::Always : Check::Never;
+    else if (size == 0) c.check = equal ? Check::Always : Check::Never;
     else c.check = equal ? Check::Begins : Check::DoesNotBegin;
   } else if (term.field_left && term.op == Token::Identical) {
-    c.check = term.text.size() == term.width ? Check::Holds : Check::Never;
+    // As long as the field: it begins with the text or differs.
+    if (size != term.width) c.check = Check::Never;
+    else c.check = size == 0 ? Check::Always : Check::Begins;
   } else if (!term.field_left && term.op == Token::Contains) {
-    c.check = Check::Contains;
-    c.size = static_cast<std::uint32_t>(term.width);
+    if (size == 0) c.check = Check::Always;
+    else if (!fits) c.check = Check::Never;
+    else c.check = Check::Contains;
+  }
+  if (c.check == Check::Contains) c.search.emplace(term.text, term.width);
+  if (c.check == Check::Begins || c.check == Check::DoesNotBegin) {
+    // 8 bytes that end with the text's last (or hold its first 8), inside the record.
+    const std::size_t head = std::min<std::size_t>(size, 8);
+    const std::size_t window = term.offset + head >= 8 ? term.offset + head - 8 : 0;
+    unsigned char word[8] = {}, mask[8] = {};
+    std::memcpy(word + (term.offset - window), term.text.data(), head);
+    std::memset(mask + (term.offset - window), 0xFF, head);
+    c.window = static_cast<std::uint32_t>(window);
+    c.tail = static_cast<std::uint32_t>(size - head);
+    std::memcpy(&c.word, word, 8);
+    std::memcpy(&c.mask, mask, 8);
   }
   return c;
 }
 
+std::size_t TextPlan::reach(const Compiled& c) {
+  const std::size_t field_end = c.offset + c.term->width;
+  return c.check == Check::Begins || c.check == Check::DoesNotBegin ? std::max<std::size_t>(field_end, c.window + 8)
+                                                                    : field_end;
+}
+
+bool TextPlan::begins(const Compiled& c, const char* record) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, record + c.window, 8);
+  return ((bytes ^ c.word) & c.mask) == 0 &&
+         (c.tail == 0 || std::memcmp(record + c.offset + 8, c.text + 8, c.tail) == 0);
+}
+
+bool TextPlan::passes(const Compiled& c, const char* record) {
+  switch (c.check) {
+    case Check::Always: return true;
+    case Check::Never: return false;
+    case Check::Begins: return begins(c, record);
+    case Check::DoesNotBegin: return !begins(c, record);
+    case Check::Contains: return c.search->found_in(record + c.offset);
+    case Check::Other: break;
+  }
+  return term_holds(*c.term, std::string_view(record, c.offset + c.term->width));
+}
+
 bool TextPlan::holds_in_full(const char* record) const {
-  const auto passes = [record](const Compiled& c) {
-    const char* at = record + c.offset;
-    switch (c.check) {
-      case Check::Always: return true;
-      case Check::Never: return false;
-      case Check::Begins: return at[0] == c.text[0] && std::memcmp(at + 1, c.text + 1, c.size - 1) == 0;
-      case Check::DoesNotBegin: return at[0] != c.text[0] || std::memcmp(at + 1, c.text + 1, c.size - 1) != 0;
-      case Check::Holds: return std::memcmp(at, c.text, c.size) == 0;
-      case Check::Contains: return text_contains(std::string_view(at, c.size), c.term->text);
-      case Check::Other: break;
-    }
-    return term_holds(*c.term, std::string_view(record, c.offset + c.term->width));
-  };
   if (all_of_terms_) {
     // The query builder's conditions joined by AND: no spans to walk.
     for (const Compiled& c : compiled_)
-      if (!passes(c)) return false;
+      if (!passes(c, record)) return false;
     return true;
   }
   for (const Span& group : groups_) {
@@ -106,12 +137,61 @@ bool TextPlan::holds_in_full(const char* record) const {
     for (std::uint32_t i = group.first; all && i < group.end; ++i) {
       const Span item = items_[i];
       bool any = false;
-      for (std::uint32_t t = item.first; !any && t < item.end; ++t) any = passes(compiled_[t]);
+      for (std::uint32_t t = item.first; !any && t < item.end; ++t) any = passes(compiled_[t], record);
       all = any;
     }
     if (all) return true;
   }
   return false;
+}
+
+void TextPlan::or_each(const Compiled& c, const char* records, std::size_t count, std::size_t length,
+                       std::size_t readable, std::uint8_t* any) {
+  // The field of a record some way ahead is asked for while this one is tested: a pass
+  // over a large table waits on memory otherwise, the cores' own prefetching seeing too
+  // little of each record to keep up.
+  constexpr std::size_t kAhead = 32;
+  // One loop per kind of test, so that no record waits on a choice among them.
+  const auto each = [&](auto test) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + kAhead < readable) __builtin_prefetch(records + (i + kAhead) * length + c.offset);
+      any[i] |= static_cast<std::uint8_t>(test(records + i * length));
+    }
+  };
+  switch (c.check) {
+    case Check::Always: return each([](const char*) { return true; });
+    case Check::Never: return;
+    case Check::Begins: return each([&c](const char* r) { return begins(c, r); });
+    case Check::DoesNotBegin: return each([&c](const char* r) { return !begins(c, r); });
+    case Check::Contains: return each([&c](const char* r) { return c.search->found_in(r + c.offset); });
+    case Check::Other: return each([&c](const char* r) { return passes(c, r); });
+  }
+}
+
+void TextPlan::holds_each(const char* records, std::size_t count, std::size_t length, std::uint8_t* holds) const {
+  if (length < full_length_) {
+    for (std::size_t i = 0; i < count; ++i)
+      holds[i] = static_cast<std::uint8_t>(this->holds(std::string_view(records + i * length, length)));
+    return;
+  }
+  constexpr std::size_t kBatch = 256;
+  std::uint8_t all[kBatch], any[kBatch];
+  for (std::size_t done = 0; done < count; done += kBatch) {
+    const std::size_t n = std::min(kBatch, count - done);
+    const char* first = records + done * length;
+    std::uint8_t* out = holds + done;
+    std::fill_n(out, n, 0);
+    for (const Span& group : groups_) {
+      std::fill_n(all, n, 1);
+      for (std::uint32_t i = group.first; i < group.end; ++i) {
+        std::fill_n(any, n, 0);
+        for (std::uint32_t t = items_[i].first; t < items_[i].end; ++t)
+          or_each(compiled_[t], first, n, length, count - done, any);
+        for (std::size_t r = 0; r < n; ++r) all[r] &= any[r];
+      }
+      for (std::size_t r = 0; r < n; ++r) out[r] |= all[r];
+    }
+  }
 }
 
 bool TextPlan::term_holds(const Term& term, std::string_view record) {

@@ -2,15 +2,18 @@
 // A condition made only of text fields against written texts (the filters the query
 // builder writes), in a filter's normal form: groups joined by .OR., each of items joined
 // by .AND., each item one term or several joined by .OR. It is tested on a record's bytes
-// at fixed places, in flat loops: no value is built and no call is made per term. Terms
-// raise no error and read nothing but the record, so the grouping changes no result.
+// at fixed places, in flat loops: no value is built. Terms raise no error and read
+// nothing but the record, so neither the grouping nor testing every term of many records
+// at a time (holds_each) changes a result.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/expr/field_search.hpp"
 #include "runtime/expr/lexer.hpp"
 
 namespace kelv::rt::expr {
@@ -42,6 +45,10 @@ class TextPlan {
   // Whether `record` satisfies the condition; past the end of a short record a field
   // reads as nothing.
   bool holds(std::string_view record) const;
+  // holds() of each of `count` records of `length` bytes laid end to end from `records`,
+  // as 1 or 0 in holds[0] to holds[count - 1]. Every test runs over many records at a
+  // time, each term in turn.
+  void holds_each(const char* records, std::size_t count, std::size_t length, std::uint8_t* holds) const;
 
  private:
   struct Span {
@@ -49,19 +56,33 @@ class TextPlan {
     std::uint32_t end = 0;
   };
   // A term as a record of full length tests it.
-  enum class Check : std::uint8_t { Always, Never, Begins, DoesNotBegin, Holds, Contains, Other };
+  enum class Check : std::uint8_t { Always, Never, Begins, DoesNotBegin, Contains, Other };
   struct Compiled {
     Check check = Check::Other;
     std::uint32_t offset = 0;
-    std::uint32_t size = 0;  // bytes compared: the written text's, the field's for Contains
+    // Begins: the record's 8 bytes from `window` against `word` where `mask` is set (the
+    // text's first 8 bytes, or all of a shorter one), then the text's bytes past 8.
+    std::uint32_t window = 0;
+    std::uint32_t tail = 0;
+    std::uint64_t word = 0;
+    std::uint64_t mask = 0;
     const char* text = nullptr;
     const Term* term = nullptr;
+    std::optional<FieldSearch> search;  // Contains
   };
   using AnyOf = std::vector<Term>;
   using AllOf = std::vector<AnyOf>;
 
   static bool term_holds(const Term& term, std::string_view record);
   static Compiled compiled(const Term& term);
+  // How long a record must be for the compiled test to read only its bytes.
+  static std::size_t reach(const Compiled& c);
+  static bool begins(const Compiled& c, const char* record);
+  static bool passes(const Compiled& c, const char* record);
+  // any[i] |= passes(c, record i) for `count` records of `length` bytes from `records`,
+  // of which `readable` (>= count) stand there.
+  static void or_each(const Compiled& c, const char* records, std::size_t count, std::size_t length,
+                      std::size_t readable, std::uint8_t* any);
   bool holds_in_full(const char* record) const;
   // Whether the whole is one group: it is, or every group is a single item (their .OR.
   // is one item).
@@ -75,7 +96,7 @@ class TextPlan {
   std::vector<Span> items_;    // each a span of terms_
   std::vector<Span> groups_;   // each a span of items_
   std::vector<Compiled> compiled_;  // one a term of terms_
-  std::size_t full_length_ = 0;     // a record this long holds every term's field whole
+  std::size_t full_length_ = 0;     // a record this long holds every compiled test's bytes
   bool all_of_terms_ = false;       // one group of items of one term each
 };
 

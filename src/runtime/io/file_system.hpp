@@ -64,6 +64,14 @@ class File {
   // one open for reading. False when another open of the file (in any process, this one
   // included) holds a lock that excludes it. A file system that cannot lock grants it.
   virtual bool try_lock() { return true; }
+  // The file's first `size` bytes where they stand in the host's cache of the file:
+  // reading them copies nothing, and what is written to the file shows in them. Null
+  // where that cannot be (the file is shorter, or this file system maps no files). They
+  // stay readable while the pointer is held, unless another program cuts the file short.
+  virtual std::shared_ptr<const char> map(std::uint64_t size) {
+    (void)size;
+    return nullptr;
+  }
 };
 
 struct DirEntry {

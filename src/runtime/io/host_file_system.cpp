@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/uio.h>
@@ -7,9 +8,12 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <csignal>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 #include "runtime/error/error.hpp"
 #include "runtime/io/file_system.hpp"
@@ -35,6 +39,21 @@ namespace {
          .values = {path},
          .dos_error = 5});
 }
+
+// A read-only shared mapping of a file's start, unmapped when the last holder lets go.
+class Mapping {
+ public:
+  Mapping(const char* at, std::size_t length) : at_(at), length_(length) {}
+  ~Mapping() { ::munmap(const_cast<char*>(at_), length_); }
+  Mapping(const Mapping&) = delete;
+  Mapping& operator=(const Mapping&) = delete;
+  const char* at() const { return at_; }
+  std::size_t length() const { return length_; }
+
+ private:
+  const char* at_;
+  std::size_t length_;
+};
 
 class HostFile final : public File {
  public:
@@ -135,9 +154,28 @@ class HostFile final : public File {
     return errno != EAGAIN && errno != EACCES;
   }
 
+  // One mapping serves every pass until the file outgrows it: mapping and unmapping a
+  // large file costs more than a pass over it.
+  std::shared_ptr<const char> map(std::uint64_t size) override {
+    const std::lock_guard<std::mutex> lock(mapping_lock_);
+    struct stat st {};
+    if (size == 0 || ::fstat(fd_, &st) != 0 || static_cast<std::uint64_t>(st.st_size) < size) return nullptr;
+    if (!mapping_ || mapping_->length() < size) {
+      // Room for an eighth more, so that appends seldom need a new mapping; the part past
+      // the end of the file is never read.
+      const std::uint64_t length = size + size / 8;
+      void* at = ::mmap(nullptr, std::size_t(length), PROT_READ, MAP_SHARED, fd_, 0);
+      if (at == MAP_FAILED) return nullptr;
+      mapping_ = std::make_shared<const Mapping>(static_cast<const char*>(at), std::size_t(length));
+    }
+    return {mapping_, mapping_->at()};
+  }
+
  private:
   int fd_;
   std::string path_;
+  std::mutex mapping_lock_;
+  std::shared_ptr<const Mapping> mapping_;
 };
 
 // A device or FIFO: written in order, as it cannot be positioned.

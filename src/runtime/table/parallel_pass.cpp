@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <string>
 #include <thread>
+
+#include "runtime/table/thread_team.hpp"
 
 namespace kelv::rt {
 namespace {
@@ -50,7 +53,9 @@ void run_parts(std::size_t parts, const std::function<void(std::size_t part)>& w
       failed[part] = std::current_exception();
     }
   };
-  {
+  if (parts == 1) {
+    guarded(0);
+  } else if (!pass_team().try_run(parts, guarded)) {
     std::vector<std::jthread> threads;
     threads.reserve(parts > 0 ? parts - 1 : 0);
     for (std::size_t p = 1; p < parts; ++p) threads.emplace_back(guarded, p);
@@ -65,6 +70,8 @@ void parallel_pass(const StoredRecords& records, const std::vector<RecordRange>&
                    const std::atomic<bool>* stop) {
   const std::size_t length = records.record_length();
   const RecNo per_chunk = static_cast<RecNo>(std::max<std::size_t>(1, kChunkBytes / length));
+  // Read in place where the records can be, which saves copying every byte of them.
+  const std::shared_ptr<const char> in_place = records.in_place();
   // `bytes`: the thread's own buffer.
   const auto pass_range = [&](std::size_t part, std::string& bytes) {
     const RecordRange range = ranges[part];
@@ -72,8 +79,13 @@ void parallel_pass(const StoredRecords& records, const std::vector<RecordRange>&
       if (stop && stop->load(std::memory_order_relaxed)) return;
       const RecNo n = std::min<RecNo>(per_chunk, range.count - done);
       const RecNo first = range.first + done;
-      records.read(first, n, bytes);
-      visit(part, RecordChunk(first, n, bytes, length));
+      if (in_place && first - 1 + n <= records.count()) {
+        visit(part, RecordChunk(first, n, {in_place.get() + std::size_t(first - 1) * length, std::size_t(n) * length},
+                                length));
+      } else {
+        records.read(first, n, bytes);
+        visit(part, RecordChunk(first, n, bytes, length));
+      }
       done += n;
     }
   };

@@ -1,6 +1,7 @@
 #pragma once
 // A pass over every record of a table shared among the cores: the records are split
-// into ranges of consecutive records, one per thread, each read in windows of its own.
+// into ranges of consecutive records, one per thread, each read in windows of its own
+// (or, for a table that reads its passes in place, where they stand: no copy at all).
 // A caller keeps one result per range and joins them in range order, so what it hands
 // on is exactly what one pass from the first record to the last would give.
 //
@@ -34,6 +35,8 @@ class RecordChunk {
   std::string_view record(RecNo rec) const {
     return bytes_.substr(std::size_t(rec - first_) * length_, length_);
   }
+  // Records are laid end to end, this many bytes apart.
+  std::size_t record_length() const { return length_; }
 
  private:
   RecNo first_;

@@ -21,8 +21,12 @@ void mark_passing(const StoredRecords& records, const RecordCondition& condition
       [&](std::size_t part, const RecordChunk& chunk) {
         const RecNo end = chunk.first() + chunk.count();
         if (copies.empty()) {
+          // The whole chunk at once, and no branch per record.
+          std::vector<std::uint8_t> passing(chunk.count());
+          condition.test_shared_each(chunk.record(chunk.first()).data(), chunk.count(), chunk.record_length(),
+                                     passing.data());
           for (RecNo rec = chunk.first(); rec < end; ++rec)
-            if (condition.test_shared(chunk.record(rec))) mark(rec);
+            bits[(rec - 1) / 64] |= std::uint64_t{passing[rec - chunk.first()]} << ((rec - 1) % 64);
           return;
         }
         RecordCondition& passes = *copies[part];

@@ -3,6 +3,8 @@
 // condition): parsed once with the table's fields, any other name resolved through the
 // caller's scope when parsed and read anew at every test.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +39,11 @@ class RecordCondition {
   bool shareable() const { return plan_ != nullptr; }
   // test(), for a shareable condition, on any thread.
   bool test_shared(std::string_view record) const { return plan_->holds(record); }
+  // test_shared() of each of `count` records of `length` bytes laid end to end, as 1 or 0
+  // in passes[0] to passes[count - 1].
+  void test_shared_each(const char* records, std::size_t count, std::size_t length, std::uint8_t* passes) const {
+    plan_->holds_each(records, count, length, passes);
+  }
   // The current values of every variable the condition reads; equal texts, equal results.
   std::string fingerprint() const { return watch_ ? watch_->fingerprint() : std::string(); }
   // Whether the condition reads anything besides the record.

@@ -175,6 +175,13 @@ void StoredRecords::read(RecNo first, RecNo n, std::string& into) const {
     table_error(path_, "READ", "table shorter than its header says");
 }
 
+std::shared_ptr<const char> StoredRecords::in_place() const {
+  if (!in_place_ || count_ == 0) return nullptr;
+  std::shared_ptr<const char> file = file_->map(header_length_ + std::uint64_t{count_} * record_length_);
+  if (!file) return nullptr;
+  return {file, file.get() + header_length_};
+}
+
 std::string_view TableFile::read_direct(RecNo rec) {
   scratch_.resize(record_length_);
   if (file_->read_at(header_length_ + std::uint64_t(rec - 1) * record_length_, scratch_.data(),

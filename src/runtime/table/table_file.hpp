@@ -38,14 +38,18 @@ namespace kelv::rt {
 class StoredRecords {
  public:
   StoredRecords(std::shared_ptr<io::File> file, std::string path, std::uint64_t header_length,
-                std::size_t record_length, RecNo count)
+                std::size_t record_length, RecNo count, bool in_place = false)
       : file_(std::move(file)), path_(std::move(path)), header_length_(header_length),
-        record_length_(record_length), count_(count) {}
+        record_length_(record_length), count_(count), in_place_(in_place) {}
   RecNo count() const { return count_; }
   std::size_t record_length() const { return record_length_; }
   // Records first to first + n - 1 into `into`. Raises a Database error when the file is
   // shorter than that.
   void read(RecNo first, RecNo n, std::string& into) const;
+  // Every record where it stands in the host's cache of the file (io::File::map),
+  // deletion flag first, end to end, for a table that reads its passes in place; else
+  // null (and read() serves).
+  std::shared_ptr<const char> in_place() const;
 
  private:
   std::shared_ptr<io::File> file_;
@@ -53,6 +57,7 @@ class StoredRecords {
   std::uint64_t header_length_;
   std::size_t record_length_;
   RecNo count_;
+  bool in_place_;
 };
 
 class TableFile {
@@ -94,8 +99,12 @@ class TableFile {
   std::uint64_t window_generation() const { return window_generation_; }
   // The records as they stand now, for passes on other threads.
   StoredRecords stored_records() const {
-    return StoredRecords(file_, path_, header_length_, record_length_, count_);
+    return StoredRecords(file_, path_, header_length_, record_length_, count_, passes_in_place_);
   }
+  // Whether passes read the records where they stand in the host's cache of the file
+  // instead of copying them (off at open): quicker, but the whole table then counts in
+  // the process's resident memory for as long as it stays open.
+  void read_passes_in_place(bool on) { passes_in_place_ = on; }
   // A record of blanks, not deleted.
   std::string blank_record() const;
 
@@ -159,6 +168,7 @@ class TableFile {
   std::size_t record_length_ = 0;
   RecNo count_ = 0;
   bool counters_stale_ = true;  // the header's date and count are written on the first write
+  bool passes_in_place_ = false;
   std::uint64_t layout_hash_ = 0;
   std::uint64_t record_sum_ = 0;
   bool sum_known_ = false;

@@ -19,6 +19,7 @@ void WorkArea::open(io::FileSystem& fs, const std::string& path, bool writable, 
     close();
     try {
       table_ = TableFile::open(fs, path, writable);
+      table_->read_passes_in_place(passes_in_place_);
     } catch (const Error& e) {
       // The handlers tell a table's open (USE) from other opens.
       if (e.kind() != ErrorKind::Open) throw;

@@ -49,6 +49,9 @@ class WorkArea {
   // Opens a table here (closing what was open) and goes to the first record.
   // Abandoned on the handler's answer, nothing is open here.
   void open(io::FileSystem& fs, const std::string& path, bool writable = true, std::source_location where = std::source_location::current());
+  // Whether the tables opened here from now on read their passes in place
+  // (TableFile::read_passes_in_place); off at first.
+  void read_passes_in_place(bool on) { passes_in_place_ = on; }
   // Creates an empty table with these fields, replacing any file of that name, and opens it.
   void create(io::FileSystem& fs, const std::string& path, const std::vector<FieldSpec>& fields,
               std::source_location where = std::source_location::current());
@@ -202,6 +205,7 @@ class WorkArea {
   }
 
   char letter_;
+  bool passes_in_place_ = false;
   ErrorCallout* callout_;
   std::unique_ptr<TableFile> table_;
   std::unique_ptr<NaturalOrder> natural_;

@@ -8,7 +8,11 @@
 namespace kelv::rt {
 
 WorkAreas::WorkAreas(ErrorCallout* callout) : callout_(callout) {
-  for (int i = 0; i < kCount; ++i) areas_[i] = std::make_unique<WorkArea>(static_cast<char>('A' + i), callout);
+  for (int i = 0; i < kCount; ++i) {
+    areas_[i] = std::make_unique<WorkArea>(static_cast<char>('A' + i), callout);
+    // The program's tables stay open across many passes, which the copies would slow.
+    areas_[i]->read_passes_in_place(true);
+  }
 }
 
 int WorkAreas::number_of(char letter) {

@@ -13,7 +13,8 @@ class WorkAreas {
  public:
   static constexpr int kCount = 4;
 
-  // Every area reports its failures to `callout` (none: they are raised).
+  // Every area reports its failures to `callout` (none: they are raised), and its tables
+  // read their passes in place (WorkArea::read_passes_in_place).
   explicit WorkAreas(ErrorCallout* callout = nullptr);
   WorkAreas(const WorkAreas&) = delete;
   WorkAreas& operator=(const WorkAreas&) = delete;
