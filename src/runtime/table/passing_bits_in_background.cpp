@@ -3,6 +3,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include "runtime/table/parallel_pass.hpp"
 #include "runtime/table/passing_bits.hpp"
 
 namespace kelv::rt {
@@ -18,13 +21,14 @@ PassingBitsInBackground::PassingBitsInBackground(const TableFile& table, const R
   bits_ = std::async(std::launch::async, [this, records = table.stored_records(),
                                           copy = std::shared_ptr<RecordCondition>(condition.copy_with_values_now())]()
                                              -> std::optional<std::vector<std::uint64_t>> {
-    // Below the caller's priority, and so the threads it starts: the caller answers a
-    // person's keys meanwhile and must not wait for a core.
+    // The caller answers a person's keys meanwhile and must not wait for a core: the pass
+    // leaves it one, and runs below its priority (so do the threads this one starts).
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kBelowTheCaller);
     std::optional<std::vector<std::uint64_t>> bits;
     try {
       bits.emplace((std::size_t{records.count()} + 63) / 64, 0);
-      mark_passing(records, *copy, *bits, 0, &stop_);
+      const std::size_t parts = std::min(pass_ranges(records.count()), std::max<std::size_t>(1, pass_cores() - 1));
+      mark_passing(records, *copy, *bits, parts, &stop_);
       if (stop_.load()) bits.reset();
     } catch (...) {
       bits.reset();
