@@ -2,6 +2,7 @@
 
 #include "runtime/error/error.hpp"
 #include "runtime/io/held_file.hpp"
+#include "runtime/io/synced_ahead.hpp"
 #include "runtime/io/temporary_file.hpp"
 #include "runtime/io/writeback_ahead.hpp"
 
@@ -76,7 +77,7 @@ void replace_with(FileSystem& fs, const std::string& path, const std::string& ta
 
 }  // namespace
 
-PendingReplacement::PendingReplacement(FileSystem& fs, const std::string& path, Holder holder)
+PendingReplacement::PendingReplacement(FileSystem& fs, const std::string& path, Holder holder, Ahead ahead)
     : fs_(fs), path_(path) {
   const std::string target = fs.resolve_links(path);
   switch (fs.kind(target)) {
@@ -101,12 +102,14 @@ PendingReplacement::PendingReplacement(FileSystem& fs, const std::string& path, 
   }
   temp_ = temp;
   target_ = target;
-  ahead_ = std::make_unique<WritebackAhead>(*file_);
+  if (ahead == Ahead::Synced) ahead_ = std::make_unique<SyncedAhead>(*file_);
+  else ahead_ = std::make_unique<WritebackAhead>(*file_);
 }
 
 PendingReplacement::~PendingReplacement() {
   if (done_ || temp_.empty()) return;
   // Memory that ran out, a crash simulated: the new file goes all the same.
+  ahead_.reset();
   file_.reset();
   try {
     remove_quietly(fs_, temp_);
@@ -128,7 +131,7 @@ void PendingReplacement::write(const std::function<void(File&)>& fill) {
 void PendingReplacement::commit() {
   if (temp_.empty()) return;  // a device takes what it is given as it comes
   try {
-    file_->sync();
+    ahead_->sync();
     if (rename_) fs_.rename(temp_, target_);
   } catch (const Error& e) {
     if (rename_) raise_named(e);
@@ -136,13 +139,14 @@ void PendingReplacement::commit() {
   }
   // Locked until the rename is done, so it never counted as a leftover meanwhile.
   done_ = true;
+  ahead_.reset();
   file_.reset();
   old_.reset();
 }
 
 void write_replacing(FileSystem& fs, const std::string& path, const std::function<void(File&)>& write,
-                     Holder holder) {
-  PendingReplacement replacement(fs, path, holder);
+                     Holder holder, Ahead ahead) {
+  PendingReplacement replacement(fs, path, holder, ahead);
   replacement.write(write);
   replacement.commit();
 }

@@ -27,9 +27,15 @@ namespace kelv::rt::io {
 // has it open and locked itself (a table packing its own file).
 enum class Holder { Nobody, Caller };
 
+// How the new file goes to the disk while it is written: its writeback started every few
+// megabytes by the writer (writeback_ahead.hpp), or synced every few megabytes by a
+// thread of its own (synced_ahead.hpp), for a file written much faster than the disk's
+// cache is flushed at the end.
+enum class Ahead { Writeback, Synced };
+
 // Creates the new file, lets `write` fill it, syncs it and renames it over path.
 void write_replacing(FileSystem& fs, const std::string& path, const std::function<void(File&)>& write,
-                     Holder holder = Holder::Nobody);
+                     Holder holder = Holder::Nobody, Ahead ahead = Ahead::Writeback);
 
 // write_replacing in steps, for a writer of several files that makes them durable at the
 // end, one after the other, so that the disk takes each while the next is being made:
@@ -37,7 +43,8 @@ void write_replacing(FileSystem& fs, const std::string& path, const std::functio
 // over path. Dropped before commit(), the new file goes and the old one stays.
 class PendingReplacement {
  public:
-  PendingReplacement(FileSystem& fs, const std::string& path, Holder holder = Holder::Nobody);
+  PendingReplacement(FileSystem& fs, const std::string& path, Holder holder = Holder::Nobody,
+                     Ahead ahead = Ahead::Writeback);
   ~PendingReplacement();
   PendingReplacement(const PendingReplacement&) = delete;
   PendingReplacement& operator=(const PendingReplacement&) = delete;
@@ -57,7 +64,7 @@ class PendingReplacement {
   bool done_ = false;
   std::unique_ptr<File> old_;
   std::unique_ptr<File> file_;
-  std::unique_ptr<File> ahead_;
+  std::unique_ptr<File> ahead_;  // over file_, gone before it
 };
 
 // For writers that open the file themselves (a table with its own header and records):
