@@ -191,7 +191,12 @@ void ExportSource::write_at_once(const Format& format, const std::function<void(
     rt::RecNo range_first = 0;
   };
   std::vector<Kept> kept(places);
-  for (Kept& k : kept) k.warn = ExchangeWarnings([&k](const std::string& w) { k.warnings.push_back(w); });
+  for (Kept& k : kept) {
+    k.warn = ExchangeWarnings([&k](const std::string& w) { k.warnings.push_back(w); });
+    // A range's text is about the size of its records: grown from nothing on every core
+    // at once, it was copied over and over, and the first range came late.
+    k.text.reserve(std::size_t{kRecordsPerRange} * table.record_length());
+  }
   rt::pass_in_rounds(
       table.stored_records(), parts, kRecordsPerRange,
       [&](std::size_t place, const rt::RecordChunk& chunk) {
