@@ -57,9 +57,16 @@ void SyncedAhead::stop() {
 }
 
 void SyncedAhead::sync() {
+  {
+    const std::lock_guard<std::mutex> lock(m_);
+    stopping_ = true;
+  }
+  more_.notify_one();
+  // Beside a sync still on the way: the kernel has each wait for what the other started.
+  // Whichever of the two was told of a failure, it is raised.
+  file_.sync();
   stop();
   if (failed_) std::rethrow_exception(std::exchange(failed_, nullptr));
-  file_.sync();
 }
 
 }  // namespace kelv::rt::io

@@ -30,7 +30,7 @@ class SyncedAhead final : public File {
   using File::write_at;
   std::uint64_t size() override { return file_.size(); }
   void truncate(std::uint64_t size) override { file_.truncate(size); }
-  // Waits for a sync on the way, raises its failure, then syncs what is left.
+  // Syncs what is left, and raises the failure of this sync or of one on the way.
   void sync() override;
   void start_writeback(std::uint64_t offset, std::uint64_t n) override { file_.start_writeback(offset, n); }
   FileState state() override { return file_.state(); }
