@@ -38,7 +38,8 @@ class SyncedAhead final : public File {
 
  private:
   void wrote(std::uint64_t n);
-  void stop();
+  void sync_on_the_way();  // the thread's own
+  void ask_to_stop();
 
   File& file_;
   const std::uint64_t sync_every_;
