@@ -84,7 +84,7 @@ PendingReplacement::PendingReplacement(FileSystem& fs, const std::string& path, 
     case FileKind::Directory: refuse(path, "is a directory");
     case FileKind::Other:
       file_ = fs.open(target, OpenMode::Stream);
-      ahead_ = std::make_unique<WritebackAhead>(*file_);
+      writeback_ = std::make_unique<WritebackAhead>(*file_);
       return;
     case FileKind::Missing:
     case FileKind::Regular: break;
@@ -102,15 +102,20 @@ PendingReplacement::PendingReplacement(FileSystem& fs, const std::string& path, 
   }
   temp_ = temp;
   target_ = target;
-  if (ahead == Ahead::Synced) ahead_ = std::make_unique<SyncedAhead>(*file_);
-  else ahead_ = std::make_unique<WritebackAhead>(*file_);
+  writeback_ = std::make_unique<WritebackAhead>(*file_);
+  if (ahead == Ahead::Synced) synced_ = std::make_unique<SyncedAhead>(*writeback_);
+}
+
+void PendingReplacement::close_writer() {
+  synced_.reset();
+  writeback_.reset();
+  file_.reset();
 }
 
 PendingReplacement::~PendingReplacement() {
   if (done_ || temp_.empty()) return;
   // Memory that ran out, a crash simulated: the new file goes all the same.
-  ahead_.reset();
-  file_.reset();
+  close_writer();
   try {
     remove_quietly(fs_, temp_);
   } catch (...) {
@@ -121,7 +126,7 @@ void PendingReplacement::raise_named(const Error& e) const { raise_for(e, tempor
 
 void PendingReplacement::write(const std::function<void(File&)>& fill) {
   try {
-    fill(*ahead_);
+    fill(writer());
   } catch (const Error& e) {
     if (rename_) raise_named(e);
     throw;
@@ -131,7 +136,7 @@ void PendingReplacement::write(const std::function<void(File&)>& fill) {
 void PendingReplacement::commit() {
   if (temp_.empty()) return;  // a device takes what it is given as it comes
   try {
-    ahead_->sync();
+    writer().sync();
     if (rename_) fs_.rename(temp_, target_);
   } catch (const Error& e) {
     if (rename_) raise_named(e);
@@ -139,8 +144,7 @@ void PendingReplacement::commit() {
   }
   // Locked until the rename is done, so it never counted as a leftover meanwhile.
   done_ = true;
-  ahead_.reset();
-  file_.reset();
+  close_writer();
   old_.reset();
 }
 

@@ -28,9 +28,9 @@ namespace kelv::rt::io {
 enum class Holder { Nobody, Caller };
 
 // How the new file goes to the disk while it is written: its writeback started every few
-// megabytes by the writer (writeback_ahead.hpp), or synced every few megabytes by a
-// thread of its own (synced_ahead.hpp), for a file written much faster than the disk's
-// cache is flushed at the end.
+// megabytes by the writer (writeback_ahead.hpp), and, for a file written much faster than
+// the disk's cache is flushed at the end, synced every few megabytes as well by a thread
+// of its own (synced_ahead.hpp).
 enum class Ahead { Writeback, Synced };
 
 // Creates the new file, lets `write` fill it, syncs it and renames it over path.
@@ -55,6 +55,8 @@ class PendingReplacement {
 
  private:
   [[noreturn]] void raise_named(const Error& e) const;
+  File& writer() { return synced_ ? *synced_ : *writeback_; }
+  void close_writer();
 
   FileSystem& fs_;
   std::string path_;
@@ -64,7 +66,9 @@ class PendingReplacement {
   bool done_ = false;
   std::unique_ptr<File> old_;
   std::unique_ptr<File> file_;
-  std::unique_ptr<File> ahead_;  // over file_, gone before it
+  // Over file_, each over the one before it and gone before it: what the writer writes to.
+  std::unique_ptr<File> writeback_;
+  std::unique_ptr<File> synced_;  // when asked for
 };
 
 // For writers that open the file themselves (a table with its own header and records):

@@ -2,9 +2,8 @@
 // A file being written whole before it is synced, made durable every few megabytes by a
 // thread of its own while the writer goes on: where a sync has to wait for the disk's own
 // cache as well (a virtual disk's host file), the sync at the end then has only the last
-// few megabytes left instead of the whole file. The writer itself only writes. A failure
-// of a sync made on the way is raised by sync(), never lost: a failed sync may not be
-// told again by the next one.
+// few megabytes left instead of the whole file. A failure of a sync made on the way is
+// raised by sync(), never lost: a failed sync may not be told again by the next one.
 
 #include <condition_variable>
 #include <cstdint>
