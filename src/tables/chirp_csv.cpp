@@ -148,31 +148,32 @@ std::optional<std::size_t> position_number(std::string_view position) {
 class Locations {
  public:
   explicit Locations(ExportSource& source) {
-    // Each part's first claims; the earliest part's claim stands.
-    std::vector<std::array<rt::RecNo, kPositions>> claimed_in(source.places());
+    const rt::StoredRecords records = source.area().table().stored_records();
+    const rt::RecNo count = records.count();
+    const std::vector<rt::RecordRange> parts = rt::split_records(count, rt::pass_parts(count));
+    // One look at every record: what each block writes, and each part's first claims.
+    std::vector<std::uint32_t> in_block((std::size_t{count} + kBlock - 1) / kBlock);
+    std::vector<std::array<rt::RecNo, kPositions>> claimed_in(parts.size());
     for (auto& part : claimed_in) part.fill(0);
-    source.for_each_position([&](std::size_t part, rt::RecNo rec, std::string_view position) {
-      const std::optional<std::size_t> n = position_number(position);
-      if (n && claimed_in[part][*n] == 0) claimed_in[part][*n] = rec;
+    // The ranges start at blocks: no two threads count into one.
+    rt::parallel_pass(records, parts, [&](std::size_t part, const rt::RecordChunk& chunk) {
+      for (rt::RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec) {
+        const std::string_view bytes = chunk.record(rec);
+        if (!source.writes(bytes)) continue;
+        ++in_block[(rec - 1) / kBlock];
+        const std::optional<std::size_t> n = position_number(source.position(bytes));
+        if (n && claimed_in[part][*n] == 0) claimed_in[part][*n] = rec;
+      }
     });
+    // The earliest part's claim stands; the records that claim take no free number.
     claimed_.fill(0);
     for (const auto& part : claimed_in)
       for (std::size_t n = 0; n < kPositions; ++n)
         if (claimed_[n] == 0) claimed_[n] = part[n];
-    for (std::size_t n = 1; n < kPositions; ++n)
-      if (claimed_[n] == 0) free_.push_back(n);
-    const rt::StoredRecords records = source.area().table().stored_records();
-    const rt::RecNo count = records.count();
-    std::vector<std::uint32_t> in_block((std::size_t{count} + kBlock - 1) / kBlock);
-    // The ranges start at blocks: no two threads count into one.
-    rt::parallel_pass(records, rt::split_records(count, rt::pass_parts(count)),
-                      [&](std::size_t, const rt::RecordChunk& chunk) {
-                        for (rt::RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec) {
-                          const std::string_view bytes = chunk.record(rec);
-                          if (source.writes(bytes) && !claims(rec, source.position(bytes)))
-                            ++in_block[(rec - 1) / kBlock];
-                        }
-                      });
+    for (std::size_t n = 0; n < kPositions; ++n) {
+      if (claimed_[n] != 0) --in_block[(claimed_[n] - 1) / kBlock];
+      else if (n > 0) free_.push_back(n);
+    }
     before_block_.reserve(in_block.size());
     std::uint64_t before = 0;
     for (const std::uint32_t n : in_block) {
@@ -191,10 +192,6 @@ class Locations {
 
  private:
   static constexpr rt::RecNo kBlock = 64;  // what split_records cuts ranges at
-  bool claims(rt::RecNo rec, std::string_view position) const {
-    const std::optional<std::size_t> n = position_number(position);
-    return n && claimed_[*n] == rec;
-  }
   std::array<rt::RecNo, kPositions> claimed_;
   std::vector<std::size_t> free_;            // below kPositions, in order
   std::vector<std::uint64_t> before_block_;  // records taking a free number before each block
@@ -290,7 +287,7 @@ void chirp_export(rt::WorkArea& area, rt::io::FileSystem& fs, const std::string&
         if (!needs_quotes(text, ',')) return append_utf8_of_cp437(line, text);
         f.utf8.clear();
         append_utf8_of_cp437(f.utf8, text);
-        line += quoted_field(f.utf8, ',');
+        append_field(line, f.utf8, ',');
       };
       // Location and Frequency are plain digits.
       char digits[24];

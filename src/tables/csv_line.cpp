@@ -74,14 +74,13 @@ bool needs_quotes(std::string_view text, char separator) {
   return false;
 }
 
-std::string quoted_field(std::string_view text, char separator) {
-  if (!needs_quotes(text, separator)) return std::string(text);
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + '"';
+void append_field(std::string& out, std::string_view text, char separator) {
+  if (!needs_quotes(text, separator)) return out.append(text), void();
+  out += '"';
+  // Quotes are rare: the text goes in pieces between them.
+  for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos; text.remove_prefix(quote + 1))
+    out.append(text.substr(0, quote + 1)) += '"';
+  out.append(text) += '"';
 }
 
 }  // namespace kelv::data

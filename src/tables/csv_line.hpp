@@ -17,8 +17,8 @@ std::optional<std::vector<std::string>> split_separated(std::string_view line, c
 
 // Whether a field must be quoted: it holds the separator, a quote or a line end.
 bool needs_quotes(std::string_view text, char separator);
-// A field as written: in double quotes (inner quotes doubled) when it needs them; as it
-// stands otherwise.
-std::string quoted_field(std::string_view text, char separator);
+// A field as written, appended to `out`: in double quotes (inner quotes doubled) when it
+// needs them; as it stands otherwise.
+void append_field(std::string& out, std::string_view text, char separator);
 
 }  // namespace kelv::data

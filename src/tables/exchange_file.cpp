@@ -141,7 +141,8 @@ void write_exchange_file(rt::io::FileSystem& fs, const std::string& path,
     });
     fill(out);
     out.flush();
-  });
+    // Written far faster than the disk takes it: the sync at the end would wait for all.
+  }, rt::io::Holder::Nobody, rt::io::Ahead::Synced);
 }
 
 }  // namespace kelv::data

@@ -20,17 +20,25 @@ bool digits(std::string_view s) {
 
 std::optional<std::int64_t> hz_of_decimal_mhz(std::string_view mhz) {
   const std::string_view text = rt::trim_view(mhz);
-  const std::size_t dot = text.find('.');
-  const std::string_view whole = text.substr(0, dot);
-  const std::string_view part = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
-  if (whole.size() + part.size() == 0 || whole.size() > 7 || !digits(whole) || !digits(part)) return std::nullopt;
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  // One look at each byte: every record's frequency comes through here, twice in an export.
+  std::size_t at = 0;
   std::int64_t hz = 0;
-  for (const char c : whole) hz = hz * 10 + (c - '0');
+  for (; at < text.size() && text[at] != '.'; ++at) {
+    if (!digit(text[at]) || at == 7) return std::nullopt;
+    hz = hz * 10 + (text[at] - '0');
+  }
+  const std::size_t whole = at;
   // Hz from the whole MHz and the first six decimals; a seventh decimal rounds.
   hz *= 1000000;
   std::int64_t scale = 100000;
-  for (std::size_t i = 0; i < part.size() && i < 6; ++i, scale /= 10) hz += (part[i] - '0') * scale;
-  if (part.size() > 6 && part[6] >= '5') ++hz;
+  for (std::size_t decimal = 0; ++at < text.size(); ++decimal) {
+    const char c = text[at];
+    if (!digit(c)) return std::nullopt;
+    if (decimal < 6) hz += (c - '0') * scale, scale /= 10;
+    else if (decimal == 6 && c >= '5') ++hz;
+  }
+  if (whole == 0 && text.size() <= 1) return std::nullopt;  // "" or "."
   return hz;
 }
 

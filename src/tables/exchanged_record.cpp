@@ -191,7 +191,12 @@ void ExportSource::write_at_once(const Format& format, const std::function<void(
     rt::RecNo range_first = 0;
   };
   std::vector<Kept> kept(places);
-  for (Kept& k : kept) k.warn = ExchangeWarnings([&k](const std::string& w) { k.warnings.push_back(w); });
+  for (Kept& k : kept) {
+    k.warn = ExchangeWarnings([&k](const std::string& w) { k.warnings.push_back(w); });
+    // A range's text is about the size of its records: grown from nothing on every core
+    // at once, it was copied over and over, and the first range came late.
+    k.text.reserve(std::size_t{kRecordsPerRange} * table.record_length());
+  }
   rt::pass_in_rounds(
       table.stored_records(), parts, kRecordsPerRange,
       [&](std::size_t place, const rt::RecordChunk& chunk) {
@@ -218,22 +223,6 @@ bool ExportSource::writes(std::string_view record) const {
 
 std::string_view ExportSource::position(std::string_view record) const {
   return rt::trim_view(field_bytes(record, fields_[7]));
-}
-
-void ExportSource::for_each_position(const std::function<void(std::size_t, rt::RecNo, std::string_view)>& each) {
-  const rt::StoredRecords records = area_.table().stored_records();
-  const rt::Field& frequency = fields_[1];
-  const rt::Field& position = fields_[7];
-  rt::parallel_pass(records, rt::split_records(records.count(), rt::pass_parts(records.count())),
-                    [&](std::size_t part, const rt::RecordChunk& chunk) {
-                      for (rt::RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec) {
-                        const std::string_view bytes = chunk.record(rec);
-                        const std::string_view at = rt::trim_view(field_bytes(bytes, position));
-                        // Most records have no position: the rest of the record is not looked at.
-                        if (at.empty() || bytes[0] == '*' || !hz_of_mhz_text(field_bytes(bytes, frequency))) continue;
-                        each(part, rec, at);
-                      }
-                    });
 }
 
 void ExportSource::for_each_tags(

@@ -65,10 +65,6 @@ class ExportSource {
   bool read(rt::RecNo rec, ExportedRecord& out, bool warn = true);
   // Whether an export writes the record of these bytes: a cheap look, nothing warned.
   bool writes(std::string_view record) const;
-  // POSITION of each record an export writes that has one, at little cost: no comment
-  // file read, nothing warned. The records are shared among the cores in consecutive
-  // parts (numbers below places()), each part's in record order, the parts at once.
-  void for_each_position(const std::function<void(std::size_t part, rt::RecNo, std::string_view position)>& each);
   // GROUP and the further tags of the settings of each record an export writes, nothing
   // warned; the rest of a record is read only when it has settings. The records are
   // shared among the cores in consecutive parts (numbers below places()), each part's

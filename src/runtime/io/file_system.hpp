@@ -57,6 +57,9 @@ class File {
   // Asks for the n bytes written at offset to start on their way to the disk, without
   // waiting for them: a later sync() then has less left to wait for. A hint only.
   virtual void start_writeback(std::uint64_t offset, std::uint64_t n) { (void)offset, (void)n; }
+  // sync() from another thread while this one writes, so that the sync at the end has
+  // less left: raises as sync() does. A file system where that is not safe does nothing.
+  virtual void sync_ahead() {}
   // The file's version now (file_state.hpp); unknown where the file system cannot tell.
   virtual FileState state() { return {}; }
   // Takes a lock on this open file that lasts until it is closed and that the kernel drops

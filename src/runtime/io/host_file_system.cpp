@@ -137,6 +137,9 @@ class HostFile final : public File {
     if (::fdatasync(fd_) != 0 && errno != EINVAL) fail(ErrorKind::Misc, "WRITE", path_, errno);
   }
 
+  // fdatasync may run beside the writes of another thread.
+  void sync_ahead() override { sync(); }
+
   // A file system that cannot do it just leaves it to the sync.
   void start_writeback(std::uint64_t offset, std::uint64_t n) override {
     ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);

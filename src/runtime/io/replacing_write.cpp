@@ -2,6 +2,7 @@
 
 #include "runtime/error/error.hpp"
 #include "runtime/io/held_file.hpp"
+#include "runtime/io/synced_ahead.hpp"
 #include "runtime/io/temporary_file.hpp"
 #include "runtime/io/writeback_ahead.hpp"
 
@@ -76,14 +77,14 @@ void replace_with(FileSystem& fs, const std::string& path, const std::string& ta
 
 }  // namespace
 
-PendingReplacement::PendingReplacement(FileSystem& fs, const std::string& path, Holder holder)
+PendingReplacement::PendingReplacement(FileSystem& fs, const std::string& path, Holder holder, Ahead ahead)
     : fs_(fs), path_(path) {
   const std::string target = fs.resolve_links(path);
   switch (fs.kind(target)) {
     case FileKind::Directory: refuse(path, "is a directory");
     case FileKind::Other:
       file_ = fs.open(target, OpenMode::Stream);
-      ahead_ = std::make_unique<WritebackAhead>(*file_);
+      writeback_ = std::make_unique<WritebackAhead>(*file_);
       return;
     case FileKind::Missing:
     case FileKind::Regular: break;
@@ -101,13 +102,20 @@ PendingReplacement::PendingReplacement(FileSystem& fs, const std::string& path, 
   }
   temp_ = temp;
   target_ = target;
-  ahead_ = std::make_unique<WritebackAhead>(*file_);
+  writeback_ = std::make_unique<WritebackAhead>(*file_);
+  if (ahead == Ahead::Synced) synced_ = std::make_unique<SyncedAhead>(*writeback_);
+}
+
+void PendingReplacement::close_writer() {
+  synced_.reset();
+  writeback_.reset();
+  file_.reset();
 }
 
 PendingReplacement::~PendingReplacement() {
   if (done_ || temp_.empty()) return;
   // Memory that ran out, a crash simulated: the new file goes all the same.
-  file_.reset();
+  close_writer();
   try {
     remove_quietly(fs_, temp_);
   } catch (...) {
@@ -118,7 +126,7 @@ void PendingReplacement::raise_named(const Error& e) const { raise_for(e, tempor
 
 void PendingReplacement::write(const std::function<void(File&)>& fill) {
   try {
-    fill(*ahead_);
+    fill(writer());
   } catch (const Error& e) {
     if (rename_) raise_named(e);
     throw;
@@ -128,7 +136,7 @@ void PendingReplacement::write(const std::function<void(File&)>& fill) {
 void PendingReplacement::commit() {
   if (temp_.empty()) return;  // a device takes what it is given as it comes
   try {
-    file_->sync();
+    writer().sync();
     if (rename_) fs_.rename(temp_, target_);
   } catch (const Error& e) {
     if (rename_) raise_named(e);
@@ -136,13 +144,13 @@ void PendingReplacement::commit() {
   }
   // Locked until the rename is done, so it never counted as a leftover meanwhile.
   done_ = true;
-  file_.reset();
+  close_writer();
   old_.reset();
 }
 
 void write_replacing(FileSystem& fs, const std::string& path, const std::function<void(File&)>& write,
-                     Holder holder) {
-  PendingReplacement replacement(fs, path, holder);
+                     Holder holder, Ahead ahead) {
+  PendingReplacement replacement(fs, path, holder, ahead);
   replacement.write(write);
   replacement.commit();
 }

@@ -27,9 +27,15 @@ namespace kelv::rt::io {
 // has it open and locked itself (a table packing its own file).
 enum class Holder { Nobody, Caller };
 
+// How the new file goes to the disk while it is written: its writeback started every few
+// megabytes by the writer (writeback_ahead.hpp), and, for a file written much faster than
+// the disk's cache is flushed at the end, synced every few megabytes as well by a thread
+// of its own (synced_ahead.hpp).
+enum class Ahead { Writeback, Synced };
+
 // Creates the new file, lets `write` fill it, syncs it and renames it over path.
 void write_replacing(FileSystem& fs, const std::string& path, const std::function<void(File&)>& write,
-                     Holder holder = Holder::Nobody);
+                     Holder holder = Holder::Nobody, Ahead ahead = Ahead::Writeback);
 
 // write_replacing in steps, for a writer of several files that makes them durable at the
 // end, one after the other, so that the disk takes each while the next is being made:
@@ -37,7 +43,8 @@ void write_replacing(FileSystem& fs, const std::string& path, const std::functio
 // over path. Dropped before commit(), the new file goes and the old one stays.
 class PendingReplacement {
  public:
-  PendingReplacement(FileSystem& fs, const std::string& path, Holder holder = Holder::Nobody);
+  PendingReplacement(FileSystem& fs, const std::string& path, Holder holder = Holder::Nobody,
+                     Ahead ahead = Ahead::Writeback);
   ~PendingReplacement();
   PendingReplacement(const PendingReplacement&) = delete;
   PendingReplacement& operator=(const PendingReplacement&) = delete;
@@ -48,6 +55,8 @@ class PendingReplacement {
 
  private:
   [[noreturn]] void raise_named(const Error& e) const;
+  File& writer() { return synced_ ? *synced_ : *writeback_; }
+  void close_writer();
 
   FileSystem& fs_;
   std::string path_;
@@ -57,7 +66,9 @@ class PendingReplacement {
   bool done_ = false;
   std::unique_ptr<File> old_;
   std::unique_ptr<File> file_;
-  std::unique_ptr<File> ahead_;
+  // Over file_, each over the one before it and gone before it: what the writer writes to.
+  std::unique_ptr<File> writeback_;
+  std::unique_ptr<File> synced_;  // when asked for
 };
 
 // For writers that open the file themselves (a table with its own header and records):

@@ -34,6 +34,7 @@ class WritebackAhead final : public File {
   std::uint64_t size() override { return file_.size(); }
   void truncate(std::uint64_t size) override { file_.truncate(size); }
   void sync() override { file_.sync(); }
+  void sync_ahead() override { file_.sync_ahead(); }
   void start_writeback(std::uint64_t offset, std::uint64_t n) override { file_.start_writeback(offset, n); }
   FileState state() override { return file_.state(); }
   bool try_lock() override { return file_.try_lock(); }

@@ -22,7 +22,10 @@ void items_in_order(std::uint64_t items, std::size_t threads, std::size_t places
   }
   places = std::max(places, threads);
   std::mutex m;
-  std::condition_variable changed;
+  // Each wakes only whom it concerns: the caller for the item it waits for, one worker
+  // for each place handed on. Waking every thread at every step cost the caller's thread,
+  // which all the others wait for, a good part of its time.
+  std::condition_variable room, awaited;
   std::uint64_t next = 0, handed = 0;  // the next item to begin, to hand on
   bool stop = false;
   std::vector<char> done(places, 0);
@@ -30,7 +33,7 @@ void items_in_order(std::uint64_t items, std::size_t threads, std::size_t places
   auto worker = [&] {
     std::unique_lock<std::mutex> lock(m);
     for (;;) {
-      changed.wait(lock, [&] { return stop || next == items || next < handed + places; });
+      room.wait(lock, [&] { return stop || next == items || next < handed + places; });
       if (stop || next == items) return;
       const std::uint64_t item = next++;
       const std::size_t place = std::size_t(item % places);
@@ -42,7 +45,7 @@ void items_in_order(std::uint64_t items, std::size_t threads, std::size_t places
       }
       lock.lock();
       done[place] = 1;
-      changed.notify_all();
+      if (item == handed) awaited.notify_one();
     }
   };
   std::vector<std::jthread> team;
@@ -50,23 +53,23 @@ void items_in_order(std::uint64_t items, std::size_t threads, std::size_t places
   struct Ending {
     std::mutex& m;
     bool& stop;
-    std::condition_variable& changed;
+    std::condition_variable& room;
     std::vector<std::jthread>& team;
     ~Ending() {
       {
         const std::lock_guard<std::mutex> lock(m);
         stop = true;
       }
-      changed.notify_all();
+      room.notify_all();
       team.clear();
     }
-  } ending{m, stop, changed, team};
+  } ending{m, stop, room, team};
   for (std::size_t t = 0; t < std::min<std::uint64_t>(threads, items); ++t) team.emplace_back(worker);
   for (std::uint64_t item = 0; item < items; ++item) {
     const std::size_t place = std::size_t(item % places);
     {
       std::unique_lock<std::mutex> lock(m);
-      changed.wait(lock, [&] { return done[place] != 0; });
+      awaited.wait(lock, [&] { return done[place] != 0; });
       done[place] = 0;
     }
     if (failed[place]) std::rethrow_exception(std::exchange(failed[place], nullptr));
@@ -75,7 +78,7 @@ void items_in_order(std::uint64_t items, std::size_t threads, std::size_t places
       const std::lock_guard<std::mutex> lock(m);
       handed = item + 1;
     }
-    changed.notify_all();
+    room.notify_one();
     if (!more) return;
   }
 }
