@@ -132,17 +132,7 @@ bool TextPlan::holds_in_full(const char* record) const {
       if (!passes(c, record)) return false;
     return true;
   }
-  for (const Span& group : groups_) {
-    bool all = true;
-    for (std::uint32_t i = group.first; all && i < group.end; ++i) {
-      const Span item = items_[i];
-      bool any = false;
-      for (std::uint32_t t = item.first; !any && t < item.end; ++t) any = passes(compiled_[t], record);
-      all = any;
-    }
-    if (all) return true;
-  }
-  return false;
+  return some_group_holds([&](std::uint32_t t) { return passes(compiled_[t], record); });
 }
 
 void TextPlan::or_each(const Compiled& c, const char* records, std::size_t count, std::size_t length,
@@ -205,17 +195,7 @@ bool TextPlan::term_holds(const Term& term, std::string_view record) {
 
 bool TextPlan::holds(std::string_view record) const {
   if (record.size() >= full_length_) return holds_in_full(record.data());
-  for (const Span& group : groups_) {
-    bool all = true;
-    for (std::uint32_t i = group.first; all && i < group.end; ++i) {
-      const Span item = items_[i];
-      bool any = false;
-      for (std::uint32_t t = item.first; !any && t < item.end; ++t) any = term_holds(terms_[t], record);
-      all = any;
-    }
-    if (all) return true;
-  }
-  return false;
+  return some_group_holds([&](std::uint32_t t) { return term_holds(terms_[t], record); });
 }
 
 }  // namespace kelv::rt::expr

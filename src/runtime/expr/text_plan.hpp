@@ -84,6 +84,20 @@ class TextPlan {
   static void or_each(const Compiled& c, const char* records, std::size_t count, std::size_t length,
                       std::size_t readable, std::uint8_t* any);
   bool holds_in_full(const char* record) const;
+  // Whether some group has every item with a term t for which term_passes(t).
+  template <typename TermPasses>
+  bool some_group_holds(TermPasses term_passes) const {
+    for (const Span& group : groups_) {
+      bool all = true;
+      for (std::uint32_t i = group.first; all && i < group.end; ++i) {
+        bool any = false;
+        for (std::uint32_t t = items_[i].first; !any && t < items_[i].end; ++t) any = term_passes(t);
+        all = any;
+      }
+      if (all) return true;
+    }
+    return false;
+  }
   // Whether the whole is one group: it is, or every group is a single item (their .OR.
   // is one item).
   bool one_group() const;

@@ -19,7 +19,11 @@ constexpr std::size_t kRangesPerThread = 4;
 
 }  // namespace
 
-std::size_t pass_cores() { return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostParts); }
+std::size_t pass_cores() {
+  // Asked once: each asking reads a file of the system's, and passes ask often.
+  static const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostParts);
+  return cores;
+}
 
 std::size_t pass_parts(RecNo records) {
   return std::clamp<std::size_t>(records / kRecordsPerPartAtLeast, 1, pass_cores());

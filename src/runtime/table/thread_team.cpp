@@ -42,8 +42,12 @@ void ThreadTeam::serve(std::size_t helper) {
 
 bool ThreadTeam::try_run(std::size_t parts, const std::function<void(std::size_t part)>& work) {
   if (parts == 0 || parts - 1 > helpers_.size()) return false;
-  const std::unique_lock<std::mutex> run(running_, std::try_to_lock);
-  if (!run.owns_lock()) return false;
+  bool idle = false;
+  if (!running_.compare_exchange_strong(idle, true, std::memory_order_acquire)) return false;
+  struct Ended {
+    std::atomic<bool>& running;
+    ~Ended() { running.store(false, std::memory_order_release); }
+  } const ended{running_};
   {
     const std::lock_guard<std::mutex> lock(m_);
     work_ = &work;

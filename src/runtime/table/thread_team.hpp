@@ -4,6 +4,7 @@
 // One run at a time: a run asked for while another goes on, or wanting more threads than
 // the team has, is refused, and the caller starts threads of its own as before.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +31,9 @@ class ThreadTeam {
  private:
   void serve(std::size_t helper);
 
-  std::mutex running_;  // held for the length of a run
+  // True for the length of a run. Not a mutex: a run's own part may ask for a run in turn,
+  // on the thread that holds it.
+  std::atomic<bool> running_{false};
   std::mutex m_;
   std::condition_variable wake_, finished_;
   const std::function<void(std::size_t)>* work_ = nullptr;
