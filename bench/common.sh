@@ -17,13 +17,14 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$bin/kelv_bench_generate" "$n" freq.txt
 
-# run_nanoseconds COMMAND: one timed run, its output thrown away.
+# run_nanoseconds COMMAND: one timed run, its output thrown away. The clock is the
+# shell's own: starting date(1) on either side would add a process start to each run.
 run_nanoseconds() {
   local start end
-  start=$(date +%s%N)
+  start=$EPOCHREALTIME
   eval "$1" >/dev/null
-  end=$(date +%s%N)
-  echo $((end - start))
+  end=$EPOCHREALTIME
+  echo $(((${end//[!0-9]/} - ${start//[!0-9]/}) * 1000))
 }
 
 # median WORD...: the median of numbers, the lower middle one for an even count.
