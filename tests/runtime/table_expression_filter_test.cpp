@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,8 +35,11 @@ TEST(ExpressionFilter, ChangesWhileTheBitmapIsComputedElsewhereAreNotLost) {
   ExpressionFilter filter(table, "name=group_open", &vars);
 
   // Questions under one value until one starts the pass (the filter goes on answering
-  // record by record). At once records change and one is added.
-  for (RecNo asked = 0; asked <= 64; ++asked) EXPECT_FALSE(filter.known(asked + 1));
+  // record by record). Once the pass has judged record 7 records change, it among them,
+  // and one is added.
+  for (RecNo asked = 0; asked < 64; ++asked) EXPECT_FALSE(filter.known(asked + 1));
+  const auto start = std::chrono::steady_clock::now();
+  while (!filter.known(7)) ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   std::vector<RecNo> changed = {100, 7, records / 2, records};
   for (RecNo rec : changed) {
     const std::string before(table.record(rec));
@@ -51,10 +55,17 @@ TEST(ExpressionFilter, ChangesWhileTheBitmapIsComputedElsewhereAreNotLost) {
   in_group.push_back(true);
   filter.observer().appended(last, added);
 
-  // Once the bitmap answers, every answer is the expression's.
+  // While the pass runs, a record it judged before the change is not answered by its bit;
+  // once the bitmap answers, every answer is the expression's.
   const index::PassingRecords* bits = nullptr;
-  for (int wait = 0; wait < 10'000 && !(bits = filter.bitmap_for_a_run()); ++wait)
+  for (int wait = 0; wait < 10'000 && !(bits = filter.bitmap_for_a_run()); ++wait) {
+    for (RecNo rec : changed) {
+      if (const std::optional<bool> k = filter.known(rec)) {
+        ASSERT_EQ(*k, bool(in_group[rec])) << rec;
+      }
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   ASSERT_NE(bits, nullptr);
   for (RecNo rec = 1; rec <= last; ++rec) ASSERT_EQ(bits->passes_as_computed(rec), in_group[rec]) << rec;
   EXPECT_FALSE(bits->passes_as_computed(last + 1));

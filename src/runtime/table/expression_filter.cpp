@@ -57,18 +57,24 @@ bool ExpressionFilter::background_bits_taken() {
   return true;
 }
 
+std::optional<bool> ExpressionFilter::judged_in_background(RecNo rec) const {
+  // The pass judged the record as it stood when the pass began.
+  if (!background_ || changed_since_.contains(rec)) return std::nullopt;
+  return background_->passed(rec);
+}
+
 void ExpressionFilter::Changes::appended(RecNo rec, std::string_view record) {
-  if (filter_.background_) filter_.changed_since_.push_back(rec);
+  if (filter_.background_) filter_.changed_since_.insert(rec);
   filter_.bitmap_.appended(rec, record);
 }
 
 void ExpressionFilter::Changes::replaced(RecNo rec, std::string_view old_record, std::string_view new_record) {
-  if (filter_.background_) filter_.changed_since_.push_back(rec);
+  if (filter_.background_) filter_.changed_since_.insert(rec);
   filter_.bitmap_.replaced(rec, old_record, new_record);
 }
 
 void ExpressionFilter::Changes::deletion_changed(RecNo rec, bool deleted) {
-  if (filter_.background_) filter_.changed_since_.push_back(rec);
+  if (filter_.background_) filter_.changed_since_.insert(rec);
   filter_.bitmap_.deletion_changed(rec, deleted);
 }
 
@@ -79,7 +85,8 @@ void ExpressionFilter::Changes::reset() {
 }
 
 std::optional<bool> ExpressionFilter::known(RecNo rec) {
-  if (rec < 1 || rec > records_.record_count() || !bitmap_answers()) return std::nullopt;
+  if (rec < 1 || rec > records_.record_count()) return std::nullopt;
+  if (!bitmap_answers()) return judged_in_background(rec);
   return bitmap_.passes(rec);
 }
 

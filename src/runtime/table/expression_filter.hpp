@@ -7,10 +7,12 @@
 // values have been asked about a few dozen times (so values that change at every
 // movement cost little more than testing each record). That bitmap is computed on other
 // threads (PassingBitsInBackground) while the questions go on being answered record by
-// record, so no question waits for a pass over the whole table.
+// record, so no question waits for a pass over the whole table; a record that pass has
+// already judged, and that has not changed since, is answered by its bit.
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +72,8 @@ class ExpressionFilter {
   // Whether the background pass for the values asked about has ended and its bits are
   // taken (false while it runs; starts it when none runs).
   bool background_bits_taken();
+  // Whether record rec passes, as far as the running background pass has judged it.
+  std::optional<bool> judged_in_background(RecNo rec) const;
 
   TableFile& table_;
   TableRecords records_;
@@ -79,7 +83,7 @@ class ExpressionFilter {
   std::string asked_for_;   // the variables' values of the questions counted in asked_
   std::size_t asked_ = 0;
   std::unique_ptr<PassingBitsInBackground> background_;  // computing for asked_for_
-  std::vector<RecNo> changed_since_;                      // records changed while it runs
+  std::set<RecNo> changed_since_;                         // records changed while it runs
 };
 
 }  // namespace kelv::rt

@@ -2,14 +2,17 @@
 
 #include <memory>
 
-#include "runtime/table/parallel_pass.hpp"
-
 namespace kelv::rt {
 
 void mark_passing(const StoredRecords& records, const RecordCondition& condition, std::vector<std::uint64_t>& bits,
                   std::size_t parts, const std::atomic<bool>* stop) {
   const RecNo count = records.count();
-  const std::vector<RecordRange> ranges = split_records(count, parts == 0 ? pass_ranges(count) : parts);
+  mark_passing(records, condition, bits, split_records(count, parts == 0 ? pass_ranges(count) : parts), stop, {});
+}
+
+void mark_passing(const StoredRecords& records, const RecordCondition& condition, std::vector<std::uint64_t>& bits,
+                  const std::vector<RecordRange>& ranges, const std::atomic<bool>* stop,
+                  const MarkedThrough& marked) {
   // A shareable condition serves every range; any other is copied for each.
   std::vector<std::unique_ptr<RecordCondition>> copies;
   if (!condition.shareable())
@@ -27,11 +30,16 @@ void mark_passing(const StoredRecords& records, const RecordCondition& condition
                                      passing.data());
           for (RecNo rec = chunk.first(); rec < end; ++rec)
             bits[(rec - 1) / 64] |= std::uint64_t{passing[rec - chunk.first()]} << ((rec - 1) % 64);
-          return;
+        } else {
+          RecordCondition& passes = *copies[part];
+          for (RecNo rec = chunk.first(); rec < end; ++rec)
+            if (passes.test(chunk.record(rec))) mark(rec);
         }
-        RecordCondition& passes = *copies[part];
-        for (RecNo rec = chunk.first(); rec < end; ++rec)
-          if (passes.test(chunk.record(rec))) mark(rec);
+        if (!marked) return;
+        // A chunk may end inside a word, which the next chunk of the range goes on filling.
+        const RecordRange& range = ranges[part];
+        const RecNo last = end - 1;
+        marked(part, last == range.first + range.count - 1 ? last : last - last % 64);
       },
       stop);
 }
