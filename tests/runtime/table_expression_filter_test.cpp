@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "area_index_fixture.hpp"
+#include "runtime/error/error.hpp"
 #include "runtime/table/expression_filter.hpp"
 #include "table_fixture.hpp"
 
@@ -34,10 +36,8 @@ TEST(ExpressionFilter, ChangesWhileTheBitmapIsComputedElsewhereAreNotLost) {
   vars.values["group_open"] = "EMS";
   ExpressionFilter filter(table, "name=group_open", &vars);
 
-  // Questions under one value until one starts the pass (the filter goes on answering
-  // record by record). Once the pass has judged record 7 records change, it among them,
-  // and one is added.
-  for (RecNo asked = 0; asked < 64; ++asked) EXPECT_FALSE(filter.known(asked + 1));
+  // The pass begins with the filter. Once it has judged record 7 records change, it among
+  // them, and one is added.
   const auto start = std::chrono::steady_clock::now();
   while (!filter.known(7)) ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   std::vector<RecNo> changed = {100, 7, records / 2, records};
@@ -69,6 +69,32 @@ TEST(ExpressionFilter, ChangesWhileTheBitmapIsComputedElsewhereAreNotLost) {
   ASSERT_NE(bits, nullptr);
   for (RecNo rec = 1; rec <= last; ++rec) ASSERT_EQ(bits->passes_as_computed(rec), in_group[rec]) << rec;
   EXPECT_FALSE(bits->passes_as_computed(last + 1));
+}
+
+// Variables whose accessors read the name when called, as the program's do: a name may
+// be missing when the filter is set and given a value before the filter is used.
+class LateVariables final : public expr::Scope {
+ public:
+  std::map<std::string, std::string> values;
+  expr::Accessor bind(std::string_view name) override {
+    return [this, key = std::string(name)] {
+      const auto v = values.find(key);
+      if (v == values.end()) raise({.kind = ErrorKind::Undefined, .description = "variable not found", .operation = {}, .values = {key}});
+      return expr::Value::of_text(v->second);
+    };
+  }
+};
+
+TEST(ExpressionFilter, AVariableMissingWhenTheFilterIsSetIsReadWhenItIsUsed) {
+  test::TempDir dir;
+  WorkArea area('A');
+  test::make_named_table(area, dir.file("T.DBF"), 200);
+  LateVariables vars;
+  std::optional<ExpressionFilter> filter;
+  ASSERT_NO_THROW(filter.emplace(area.table(), "name=wanted", &vars));
+  EXPECT_THROW(filter->passes(1, area.table().record(1)), Error);
+  vars.values["wanted"] = "r150";
+  for (RecNo rec = 1; rec <= 200; ++rec) EXPECT_EQ(filter->passes(rec, area.table().record(rec)), rec == 150) << rec;
 }
 
 }  // namespace

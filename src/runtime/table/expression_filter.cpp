@@ -1,5 +1,6 @@
 #include "runtime/table/expression_filter.hpp"
 
+#include "runtime/error/error.hpp"
 #include "runtime/table/passing_bits.hpp"
 
 namespace kelv::rt {
@@ -21,7 +22,22 @@ ExpressionFilter::ExpressionFilter(TableFile& table, std::string_view text, expr
           [this] { return condition_.fingerprint(); },
           index::PassingRecords::Filler([this, &table](std::vector<std::uint64_t>& bits) {
             mark_passing(table.stored_records(), condition_, bits);
-          })) {}
+          })) {
+  start_ahead();
+}
+
+void ExpressionFilter::start_ahead() {
+  if (!condition_.reads_variables()) return;
+  try {
+    std::string values = condition_.fingerprint();
+    background_ = std::make_unique<PassingBitsInBackground>(table_, condition_);
+    asked_for_ = std::move(values);
+    asked_ = kQuestionsBeforeBitmap;
+  } catch (const Error&) {
+    // A variable that does not exist yet: the questions start the pass, and raise the
+    // error where they evaluate the filter.
+  }
+}
 
 bool ExpressionFilter::bitmap_answers() {
   if (!condition_.reads_variables()) return true;
@@ -52,6 +68,7 @@ bool ExpressionFilter::background_bits_taken() {
   if (bits) {
     bitmap_.adopt(std::move(*bits), covered, asked_for_);
     for (const RecNo rec : changed_since_) bitmap_.judge_again(rec);
+    for (RecNo rec = covered + 1; rec <= records_.record_count(); ++rec) bitmap_.judge_again(rec);
   }
   changed_since_.clear();
   return true;
@@ -63,18 +80,21 @@ std::optional<bool> ExpressionFilter::judged_in_background(RecNo rec) const {
   return background_->passed(rec);
 }
 
-void ExpressionFilter::Changes::appended(RecNo rec, std::string_view record) {
-  if (filter_.background_) filter_.changed_since_.insert(rec);
-  filter_.bitmap_.appended(rec, record);
+void ExpressionFilter::changed(RecNo rec) {
+  if (background_ && rec <= background_->records()) changed_since_.insert(rec);
 }
 
+// A record added while a pass runs lies past the records it covers: all of those are
+// judged again when its bits are taken.
+void ExpressionFilter::Changes::appended(RecNo rec, std::string_view record) { filter_.bitmap_.appended(rec, record); }
+
 void ExpressionFilter::Changes::replaced(RecNo rec, std::string_view old_record, std::string_view new_record) {
-  if (filter_.background_) filter_.changed_since_.insert(rec);
+  filter_.changed(rec);
   filter_.bitmap_.replaced(rec, old_record, new_record);
 }
 
 void ExpressionFilter::Changes::deletion_changed(RecNo rec, bool deleted) {
-  if (filter_.background_) filter_.changed_since_.insert(rec);
+  filter_.changed(rec);
   filter_.bitmap_.deletion_changed(rec, deleted);
 }
 

@@ -8,7 +8,9 @@
 // movement cost little more than testing each record). That bitmap is computed on other
 // threads (PassingBitsInBackground) while the questions go on being answered record by
 // record, so no question waits for a pass over the whole table; a record that pass has
-// already judged, and that has not changed since, is answered by its bit.
+// already judged, and that has not changed since, is answered by its bit. A filter that
+// reads variables begins that pass when it is set, under the values of that moment, so
+// the first keys find it well on.
 
 #include <memory>
 #include <optional>
@@ -74,6 +76,10 @@ class ExpressionFilter {
   bool background_bits_taken();
   // Whether record rec passes, as far as the running background pass has judged it.
   std::optional<bool> judged_in_background(RecNo rec) const;
+  // Starts the background pass under the variables' values now, where they can be read.
+  void start_ahead();
+  // Notes a record the running background pass may have judged before it changed.
+  void changed(RecNo rec);
 
   TableFile& table_;
   TableRecords records_;
@@ -83,7 +89,7 @@ class ExpressionFilter {
   std::string asked_for_;   // the variables' values of the questions counted in asked_
   std::size_t asked_ = 0;
   std::unique_ptr<PassingBitsInBackground> background_;  // computing for asked_for_
-  std::set<RecNo> changed_since_;                         // records changed while it runs
+  std::set<RecNo> changed_since_;                         // its records changed while it runs
 };
 
 }  // namespace kelv::rt
