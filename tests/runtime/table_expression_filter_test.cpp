@@ -79,7 +79,8 @@ class LateVariables final : public expr::Scope {
   expr::Accessor bind(std::string_view name) override {
     return [this, key = std::string(name)] {
       const auto v = values.find(key);
-      if (v == values.end()) raise({.kind = ErrorKind::Undefined, .description = "variable not found", .operation = {}, .values = {key}});
+      if (v == values.end())
+        raise({.kind = ErrorKind::Undefined, .description = "not found", .operation = {}, .values = {key}});
       return expr::Value::of_text(v->second);
     };
   }

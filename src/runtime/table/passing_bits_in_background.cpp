@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "runtime/table/passing_bits.hpp"
 
@@ -24,8 +25,9 @@ PassingBitsInBackground::PassingBitsInBackground(const TableFile& table, const R
   bits_.assign((std::size_t{records_} + 63) / 64, 0);
   // The copies are taken here, on the caller's thread, where the variables may be read;
   // the thread starts after every member above is in place.
+  std::shared_ptr<RecordCondition> copy(condition.copy_with_values_now());
   whole_ = std::async(std::launch::async, [this, records = table.stored_records(), judged = std::move(judged),
-                                           copy = std::shared_ptr<RecordCondition>(condition.copy_with_values_now())]() {
+                                           copy = std::move(copy)]() {
     // Below the caller's priority (so are the threads this one starts).
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kBelowTheCaller);
     bool whole = false;
@@ -59,7 +61,12 @@ std::optional<bool> PassingBitsInBackground::passed(RecNo rec) const {
   return (bits_[(rec - 1) / 64] >> ((rec - 1) % 64)) & 1;
 }
 
-bool PassingBitsInBackground::ended() const { return ended_.load(std::memory_order_acquire); }
+bool PassingBitsInBackground::ended() const {
+  // The flag first, as it is cheaper; then the future, whose result the pass's thread,
+  // below the caller's priority, may not have handed over yet: take() must not wait for it.
+  return ended_.load(std::memory_order_acquire) &&
+         whole_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
 
 std::optional<std::vector<std::uint64_t>> PassingBitsInBackground::take() {
   if (!whole_.get()) return std::nullopt;
