@@ -15,7 +15,7 @@ namespace kelv::rt {
 namespace {
 
 constexpr std::size_t kSortBytes = 8 << 20;
-constexpr std::size_t kSortedPerThread = 16384;  // fewer keys sort quicker than threads start
+constexpr std::size_t kSortedPerThread = 2048;  // fewer keys sort quicker than the pass team wakes
 
 // What one range of the pass gathers: its passing records and, while sorting, their
 // keys, at its own place in the pass's room for them.

@@ -68,4 +68,8 @@ ThreadTeam& pass_team() {
   return team;
 }
 
+void start_pass_team() {
+  std::thread([] { pass_team(); }).detach();
+}
+
 }  // namespace kelv::rt
