@@ -21,7 +21,7 @@ TEST(ThreadTeam, RunsEveryPartAtOnceOnAThreadOfItsOwnRunAfterRun) {
     std::atomic<std::size_t> begun{0};
     std::vector<int> runs(parts, 0);
     std::vector<std::thread::id> threads(parts);
-    std::vector<bool> met(parts, false);
+    std::vector<char> met(parts, 0);  // not vector<bool>: parts write their own at once
     ASSERT_TRUE(team.try_run(parts, [&](std::size_t part) {
       ++runs[part];
       threads[part] = std::this_thread::get_id();
