@@ -146,7 +146,7 @@ std::unique_ptr<io::PendingReplacement> IndexFile::build_pending(io::FileSystem&
   refuse_foreign_file(fs, path);
   const std::size_t w = identity.key_width;
   const std::uint32_t n = sorted.size();
-  auto replacement = std::make_unique<io::PendingReplacement>(fs, path);
+  auto replacement = std::make_unique<io::PendingReplacement>(fs, path, io::Holder::Nobody, io::Ahead::Synced);
   replacement->write([&](io::File& written) {
     io::File* file = &written;
     PageWriter out(*file);
