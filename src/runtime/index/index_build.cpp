@@ -146,6 +146,8 @@ std::unique_ptr<io::PendingReplacement> IndexFile::build_pending(io::FileSystem&
   refuse_foreign_file(fs, path);
   const std::size_t w = identity.key_width;
   const std::uint32_t n = sorted.size();
+  // Written far faster than the disk takes it: synced on the way, the file is nearly all
+  // on the disk by the time the batch commits it.
   auto replacement = std::make_unique<io::PendingReplacement>(fs, path, io::Holder::Nobody, io::Ahead::Synced);
   replacement->write([&](io::File& written) {
     io::File* file = &written;
