@@ -211,6 +211,7 @@ SortedKeys::SortedKeys(std::uint32_t record_count, std::size_t key_width, const 
 
 void SortedKeys::begin_run(RecNo first, std::uint32_t n) {
   run_first_ = first;
+  run_sorted_ = false;
   key_bytes_.resize(in_item() ? 0 : std::size_t{n} * width_);
   if (in_word()) words_.resize(n);
   else items_.resize(n);
@@ -224,8 +225,14 @@ void SortedKeys::put(RecNo rec, const char* key) {
   else items_[i] = Item{prefix, i};
 }
 
-void SortedKeys::end_run(std::size_t parts) {
+void SortedKeys::sort_run(std::size_t parts) {
   sort_gathered(parts);
+  run_sorted_ = true;
+}
+
+void SortedKeys::end_run(std::size_t parts) {
+  if (!run_sorted_) sort_gathered(parts);
+  run_sorted_ = false;
   if (!spill_) {
     sorted_ = true;
     return;

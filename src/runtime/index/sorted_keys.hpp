@@ -48,6 +48,10 @@ class SortedKeys {
   void begin_run(RecNo first, std::uint32_t n);
   // `key` holds exactly key_width bytes.
   void put(RecNo rec, const char* key);
+  // Sorts the run on `parts` threads, touching nothing but this object: it may run while
+  // another SortedKeys writes its own run to its spill file.
+  void sort_run(std::size_t parts);
+  // Sorts the run unless sort_run() did and, when spilling, writes it to the spill file.
   void end_run(std::size_t parts);
   // Whether take() goes in order only (the keys were sorted in runs).
   bool in_order_only() const { return spill_ != nullptr; }
@@ -114,6 +118,7 @@ class SortedKeys {
   std::uint32_t per_run_ = 0;  // records a run holds (all of them when not spilling)
   RecNo run_first_ = 1;        // the first record of the run being gathered
   bool sorted_ = false;
+  bool run_sorted_ = false;  // the run gathered since begin_run() is sorted already
   UnfilledVector<char> key_bytes_;       // every key in record order, for keys over 8 bytes
   UnfilledVector<std::uint64_t> words_;  // keys of up to 4 bytes: prefix and record in one
   UnfilledVector<Item> items_;

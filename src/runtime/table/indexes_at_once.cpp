@@ -58,9 +58,19 @@ void build_indexes_at_once(io::FileSystem& fs, TableFile& table, const std::vect
         for (std::size_t k = 0; k < indexes; ++k) sorted[k]->put(rec, mine[k]->key_of(record).data());
       }
     });
-    // Each run goes to its spill file in the order of the indexes.
+    // Each run goes to its spill file in the order of the indexes, the next index's run
+    // sorted meanwhile.
+    std::vector<index::SortedKeys*> spilling;
     for (auto& s : sorted)
-      if (s->in_order_only()) s->end_run(parts);
+      if (s->in_order_only()) spilling.push_back(s.get());
+    std::future<void> next;
+    for (std::size_t i = 0; i < spilling.size(); ++i) {
+      if (i == 0) spilling[0]->sort_run(parts);
+      else next.get();
+      if (i + 1 < spilling.size())
+        next = std::async(std::launch::async, [&, i] { spilling[i + 1]->sort_run(parts); });
+      spilling[i]->end_run(parts);
+    }
   }
   // The keys in memory are sorted here, index k + 1's while index k is written and synced.
   auto sort = [&](std::size_t k) {
