@@ -84,6 +84,27 @@ class SortedKeys {
   // The same for the key `ahead` places on, only asking for it to be in the cache.
   void prefetch(std::size_t ahead) const;
 
+  // The places in the order (ascending, the first 0) from which a Cursor reads at once,
+  // with no keys to skip first, for keys sorted in runs.
+  const std::vector<std::uint64_t>& cursor_starts() const { return start_places_; }
+
+  // Keys sorted in runs, read in order from any place on: several cursors may read at
+  // once, each on a thread of its own, while nothing else is taken.
+  class Cursor {
+   public:
+    Cursor(const SortedKeys& keys, std::size_t from);
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+    // Writes the next key in order into out (key_width bytes) and returns its record.
+    RecNo next(char* out);
+
+   private:
+    struct Reader;
+    const SortedKeys& keys_;
+    std::vector<Reader> readers_;
+  };
+
   // Hands the memory back; nothing can be taken afterwards.
   void release();
 
@@ -109,7 +130,8 @@ class SortedKeys {
   // The sorted run in the buffers, written at the end of the spill file.
   void spill_run(std::size_t parts = 1);
   void release_buffers();
-  RecNo take_merged(char* out);
+  // Where merged reading may begin: the place of a run's key in every run.
+  void note_merge_starts(std::size_t parts);
 
   struct Run;
 
@@ -125,6 +147,11 @@ class SortedKeys {
   std::unique_ptr<io::File> spill_;
   std::uint64_t spilled_bytes_ = 0;
   std::vector<Run> runs_;
+  // Places in the merged order (ascending) and, for each, how many keys of every run come
+  // before it: a cursor starts at the last one not past its place.
+  std::vector<std::uint64_t> start_places_;
+  std::vector<std::vector<std::uint32_t>> start_positions_;
+  std::unique_ptr<Cursor> in_order_;  // take()'s own, once keys sorted in runs are taken
 };
 
 }  // namespace kelv::rt::index
