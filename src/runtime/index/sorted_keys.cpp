@@ -314,10 +314,10 @@ SortedKeys::SortedKeys(std::uint32_t record_count, std::size_t key_width,
   for (std::uint32_t first = 0; first < count_; first += per_run) {
     gather_run(first + 1, std::min(per_run, count_ - first), keys);
     sort_gathered();
-    spill_run();
+    format_run(1);
+    write_run();
   }
   release_buffers();
-  note_merge_starts(1);
 }
 
 SortedKeys::SortedKeys(std::uint32_t record_count, std::size_t key_width, const KeySpill* spill)
@@ -350,16 +350,34 @@ void SortedKeys::sort_run(std::size_t parts) {
 }
 
 void SortedKeys::end_run(std::size_t parts) {
+  end_run_unwritten(parts);
+  if (spill_) write_run();
+}
+
+void SortedKeys::end_run_unwritten(std::size_t parts) {
   if (!run_sorted_) sort_gathered(parts);
   run_sorted_ = false;
   if (!spill_) {
     sorted_ = true;
     return;
   }
-  spill_run(parts);
-  if (spilled_bytes_ == std::uint64_t{count_} * (width_ + sizeof(RecNo))) {
-    release_buffers();
-    note_merge_starts(parts);
+  merge_parts_ = parts;
+  format_run(parts);
+  if (formatted_bytes_ == std::uint64_t{count_} * (width_ + sizeof(RecNo))) release_buffers();
+}
+
+void SortedKeys::write_run() {
+  const std::size_t entry = width_ + sizeof(RecNo);
+  // A buffer of about kRunBufferBytes a write.
+  const std::size_t per_write = (kRunBufferBytes + entry - 1) / entry;
+  for (std::size_t from = 0; from < formatted_.size(); from += per_write * entry) {
+    const std::size_t bytes = std::min(per_write * entry, formatted_.size() - from);
+    spill_->write_at(spilled_bytes_, formatted_.data() + from, bytes);
+    spilled_bytes_ += bytes;
+  }
+  if (spilled_bytes_ == std::uint64_t{count_} * entry) {
+    UnfilledVector<char>().swap(formatted_);
+    note_merge_starts(merge_parts_);
   }
 }
 
@@ -378,36 +396,26 @@ void SortedKeys::gather_run(RecNo first, std::uint32_t n, const std::function<vo
   }
 }
 
-void SortedKeys::spill_run(std::size_t parts) {
+void SortedKeys::format_run(std::size_t parts) {
   const std::size_t entry = width_ + sizeof(RecNo);
-  const auto first = static_cast<RecNo>(1 + spilled_bytes_ / entry);
+  const auto first = static_cast<RecNo>(1 + formatted_bytes_ / entry);
   Run run;
-  run.base = spilled_bytes_;
+  run.base = formatted_bytes_;
   run.count = static_cast<std::uint32_t>(items_.size());
-  // Written a buffer of about kRunBufferBytes at a time; a group of them filled at once.
-  const std::size_t per_write = (kRunBufferBytes + entry - 1) / entry;
+  formatted_.resize(items_.size() * entry);
   const std::size_t threads = std::max<std::size_t>(1, parts);
-  const std::size_t per_group = per_write * threads;
-  UnfilledVector<char> out(std::min(per_group, items_.size()) * entry);
-  for (std::size_t from = 0; from < items_.size(); from += per_group) {
-    const std::size_t n = std::min(per_group, items_.size() - from);
-    run_parts(threads, [&](std::size_t part) {
-      for (std::size_t i = n * part / threads; i < n * (part + 1) / threads; ++i) {
-        const Item& item = items_[from + i];
-        char* at = out.data() + i * entry;
-        std::memcpy(at, key_bytes_.data() + std::size_t{item.rec} * width_, width_);
-        const RecNo rec = first + item.rec;
-        std::memcpy(at + width_, &rec, sizeof rec);
-      }
-    });
-    for (std::size_t i = (kSampleEvery - from % kSampleEvery) % kSampleEvery; i < n; i += kSampleEvery)
-      run.samples.insert(run.samples.end(), out.data() + i * entry, out.data() + (i + 1) * entry);
-    for (std::size_t w = 0; w < n; w += per_write) {
-      const std::size_t bytes = std::min(per_write, n - w) * entry;
-      spill_->write_at(spilled_bytes_, out.data() + w * entry, bytes);
-      spilled_bytes_ += bytes;
+  run_parts(threads, [&](std::size_t part) {
+    for (std::size_t i = items_.size() * part / threads; i < items_.size() * (part + 1) / threads; ++i) {
+      const Item& item = items_[i];
+      char* at = formatted_.data() + i * entry;
+      std::memcpy(at, key_bytes_.data() + std::size_t{item.rec} * width_, width_);
+      const RecNo rec = first + item.rec;
+      std::memcpy(at + width_, &rec, sizeof rec);
     }
-  }
+  });
+  for (std::size_t i = 0; i < items_.size(); i += kSampleEvery)
+    run.samples.insert(run.samples.end(), formatted_.data() + i * entry, formatted_.data() + (i + 1) * entry);
+  formatted_bytes_ += formatted_.size();
   runs_.push_back(std::move(run));
 }
 

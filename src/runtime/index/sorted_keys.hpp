@@ -35,7 +35,8 @@ class SortedKeys {
   // Calls keys(rec, out) for records 1 to record_count, in order: out takes exactly
   // key_width bytes. Memory: the keys plus 12 bytes a record (8 alone for keys of up to 4
   // bytes, 12 for keys of up to 8), and 14 more a record while sorting; with `spill`,
-  // keys of more than 8 bytes take that for one run of about spill->run_bytes of keys.
+  // keys of more than 8 bytes take that for one run of about spill->run_bytes of keys,
+  // and the run's keys and records once more as it goes to the spill file.
   SortedKeys(std::uint32_t record_count, std::size_t key_width,
              const std::function<void(RecNo rec, char* out)>& keys, const KeySpill* spill = nullptr);
   // For keys gathered on several threads at once, a run at a time: begin_run(first, n)
@@ -53,6 +54,12 @@ class SortedKeys {
   void sort_run(std::size_t parts);
   // Sorts the run unless sort_run() did and, when spilling, writes it to the spill file.
   void end_run(std::size_t parts);
+  // The same in two steps, for a writer that gathers the next run while this one goes to
+  // the disk: end_run_unwritten() sorts the run and makes it ready for the spill file (the
+  // next begin_run() may follow at once), and write_run(), which may run on another
+  // thread meanwhile, writes it, before the next run is ended.
+  void end_run_unwritten(std::size_t parts);
+  void write_run();
   // Whether take() goes in order only (the keys were sorted in runs).
   bool in_order_only() const { return spill_ != nullptr; }
 
@@ -62,9 +69,12 @@ class SortedKeys {
 
   // The bytes the keys of record_count records take here at most, sorting included.
   static std::size_t memory_for(std::uint32_t record_count, std::size_t key_width, const KeySpill* spill = nullptr) {
-    const std::size_t per = key_width <= 4 ? 8 + 8 : key_width <= 8 ? 12 + 14 : key_width + 12 + 14;
+    std::size_t per = key_width <= 4 ? 8 + 8 : key_width <= 8 ? 12 + 14 : key_width + 12 + 14;
     std::size_t records = record_count;
-    if (spill && key_width > 8) records = std::min<std::size_t>(records, run_records(key_width, *spill));
+    if (spill && key_width > 8 && records * key_width > spill->run_bytes) {
+      records = std::min<std::size_t>(records, run_records(key_width, *spill));
+      per += key_width + sizeof(RecNo);
+    }
     return records * per;
   }
 
@@ -127,8 +137,8 @@ class SortedKeys {
   // Gathers records first to first + n - 1 into the buffers and sorts them.
   void gather_run(RecNo first, std::uint32_t n, const std::function<void(RecNo rec, char* out)>& keys);
   void sort_gathered(std::size_t parts = 1);
-  // The sorted run in the buffers, written at the end of the spill file.
-  void spill_run(std::size_t parts = 1);
+  // The sorted run in the buffers as it goes to the spill file, into formatted_.
+  void format_run(std::size_t parts);
   void release_buffers();
   // Where merged reading may begin: the place of a run's key in every run.
   void note_merge_starts(std::size_t parts);
@@ -146,6 +156,9 @@ class SortedKeys {
   UnfilledVector<Item> items_;
   std::unique_ptr<io::File> spill_;
   std::uint64_t spilled_bytes_ = 0;
+  UnfilledVector<char> formatted_;  // the last run ended, as it goes to the spill file
+  std::uint64_t formatted_bytes_ = 0;
+  std::size_t merge_parts_ = 1;  // threads for finding the merge starts
   std::vector<Run> runs_;
   // Places in the merged order (ascending) and, for each, how many keys of every run come
   // before it: a cursor starts at the last one not past its place.

@@ -44,6 +44,12 @@ void build_indexes_at_once(io::FileSystem& fs, TableFile& table, const std::vect
     sorted.push_back(std::make_unique<index::SortedKeys>(count, width(k), spills(k) ? &spill[k] : nullptr));
 
   const StoredRecords records = table.stored_records();
+  // The spill files take a run while the next is gathered and sorted; the writes keep
+  // their order, the indexes' in turn run after run.
+  std::vector<index::SortedKeys*> spilling;
+  for (auto& s : sorted)
+    if (s->in_order_only()) spilling.push_back(s.get());
+  std::future<void> writing;
   for (RecNo first = 1; first <= count; first += per_run) {
     const RecNo n = std::min<RecNo>(per_run, count - first + 1);
     for (auto& s : sorted)
@@ -58,20 +64,23 @@ void build_indexes_at_once(io::FileSystem& fs, TableFile& table, const std::vect
         for (std::size_t k = 0; k < indexes; ++k) sorted[k]->put(rec, mine[k]->key_of(record).data());
       }
     });
-    // Each run goes to its spill file in the order of the indexes, the next index's run
-    // sorted meanwhile.
-    std::vector<index::SortedKeys*> spilling;
-    for (auto& s : sorted)
-      if (s->in_order_only()) spilling.push_back(s.get());
+    // Each index's run is made ready for its spill file while the next index's is sorted,
+    // once the last run is written.
     std::future<void> next;
     for (std::size_t i = 0; i < spilling.size(); ++i) {
       if (i == 0) spilling[0]->sort_run(parts);
       else next.get();
       if (i + 1 < spilling.size())
         next = std::async(std::launch::async, [&, i] { spilling[i + 1]->sort_run(parts); });
-      spilling[i]->end_run(parts);
+      if (i == 0 && writing.valid()) writing.get();
+      spilling[i]->end_run_unwritten(parts);
     }
+    if (!spilling.empty())
+      writing = std::async(std::launch::async, [spilling] {
+        for (index::SortedKeys* s : spilling) s->write_run();
+      });
   }
+  if (writing.valid()) writing.get();
   // The keys in memory are sorted here, index k + 1's while index k is written and synced.
   auto sort = [&](std::size_t k) {
     if (!sorted[k]->in_order_only()) sorted[k]->end_run(parts);
