@@ -44,12 +44,14 @@ void build_indexes_at_once(io::FileSystem& fs, TableFile& table, const std::vect
     sorted.push_back(std::make_unique<index::SortedKeys>(count, width(k), spills(k) ? &spill[k] : nullptr));
 
   const StoredRecords records = table.stored_records();
-  // The spill files take a run while the next is gathered and sorted; the writes keep
-  // their order, the indexes' in turn run after run.
+  // A spill file takes each run as soon as it is ready, while the other indexes' runs
+  // are made ready and the next round is gathered and sorted. The writes keep their
+  // order, the indexes' in turn run after run: each waits for the one before.
   std::vector<index::SortedKeys*> spilling;
   for (auto& s : sorted)
     if (s->in_order_only()) spilling.push_back(s.get());
-  std::future<void> writing;
+  std::vector<std::shared_future<void>> run_written(spilling.size());
+  std::shared_future<void> last_written;
   for (RecNo first = 1; first <= count; first += per_run) {
     const RecNo n = std::min<RecNo>(per_run, count - first + 1);
     for (auto& s : sorted)
@@ -65,22 +67,23 @@ void build_indexes_at_once(io::FileSystem& fs, TableFile& table, const std::vect
       }
     });
     // Each index's run is made ready for its spill file while the next index's is sorted,
-    // once the last run is written.
+    // once its last run is written.
     std::future<void> next;
     for (std::size_t i = 0; i < spilling.size(); ++i) {
       if (i == 0) spilling[0]->sort_run(parts);
       else next.get();
       if (i + 1 < spilling.size())
         next = std::async(std::launch::async, [&, i] { spilling[i + 1]->sort_run(parts); });
-      if (i == 0 && writing.valid()) writing.get();
+      if (run_written[i].valid()) run_written[i].get();
       spilling[i]->end_run_unwritten(parts);
+      last_written = std::async(std::launch::async, [s = spilling[i], before = last_written] {
+                       if (before.valid()) before.get();
+                       s->write_run();
+                     }).share();
+      run_written[i] = last_written;
     }
-    if (!spilling.empty())
-      writing = std::async(std::launch::async, [spilling] {
-        for (index::SortedKeys* s : spilling) s->write_run();
-      });
   }
-  if (writing.valid()) writing.get();
+  if (last_written.valid()) last_written.get();
   // The keys in memory are sorted here, index k + 1's while index k is written and synced.
   auto sort = [&](std::size_t k) {
     if (!sorted[k]->in_order_only()) sorted[k]->end_run(parts);
