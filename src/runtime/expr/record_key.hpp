@@ -33,6 +33,10 @@ class RecordKey {
   Expression expression_;
   std::size_t width_ = 0;
   std::string fitted_;
+  // Where the key is text fields joined by "+" (most keys are), the fields it copies in
+  // order, so that a key costs a few copies and no evaluation; empty otherwise.
+  std::vector<RecordText> joined_;
+  std::size_t joined_end_ = 0;  // a record at least this long holds every joined field
 };
 
 }  // namespace kelv::rt::expr

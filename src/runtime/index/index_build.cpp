@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "runtime/error/error.hpp"
@@ -74,8 +75,9 @@ struct Leaves {
   std::uint32_t entries;
   std::size_t width;
 
-  // Fills the zeroed page of leaf l from the sorted keys.
-  void fill(char* p, std::uint32_t l, SortedKeys& sorted) const {
+  // Fills the zeroed page of leaf l from the sorted keys, taken at random or, through
+  // `in_order` when given, in order from the leaf's first key on.
+  void fill(char* p, std::uint32_t l, SortedKeys& sorted, SortedKeys::Cursor* in_order = nullptr) const {
     const std::uint32_t no = l + 1;
     const std::size_t e = width + 4;
     const std::size_t first = std::size_t{l} * cap;
@@ -86,6 +88,10 @@ struct Leaves {
     put_u32(p + 12, l > 0 ? no - 1 : 0);
     for (std::size_t i = 0; i < n; ++i) {
       char* entry = p + kPageHeaderSize + i * e;
+      if (in_order) {
+        put_recno(entry + width, in_order->next(entry));
+        continue;
+      }
       sorted.prefetch(first + i + kReadAhead);
       put_recno(entry + width, sorted.take(first + i, entry));
     }
@@ -146,7 +152,9 @@ std::unique_ptr<io::PendingReplacement> IndexFile::build_pending(io::FileSystem&
   refuse_foreign_file(fs, path);
   const std::size_t w = identity.key_width;
   const std::uint32_t n = sorted.size();
-  auto replacement = std::make_unique<io::PendingReplacement>(fs, path);
+  // Written far faster than the disk takes it: synced on the way, the file is nearly all
+  // on the disk by the time the batch commits it.
+  auto replacement = std::make_unique<io::PendingReplacement>(fs, path, io::Holder::Nobody, io::Ahead::Synced);
   replacement->write([&](io::File& written) {
     io::File* file = &written;
     PageWriter out(*file);
@@ -163,24 +171,31 @@ std::unique_ptr<io::PendingReplacement> IndexFile::build_pending(io::FileSystem&
       level.push_back(Child{l + 1, seps.size()});
       seps.insert(seps.end(), p + kPageHeaderSize, p + kPageHeaderSize + e);
     };
-    if (parts <= 1 || sorted.in_order_only()) {
+    if (parts <= 1) {
       for (std::uint32_t l = 0; l < leaves; ++l) {
         char* p = out.add();
         leaf.fill(p, l, sorted);
         note(l, p);
       }
     } else {
-      // A group of leaves at a time, filled on every core and written in order.
-      const std::uint32_t per_group = static_cast<std::uint32_t>(PageWriter::kBatch * parts);
+      // A group of leaves at a time, filled on every core and written in order. Keys
+      // sorted in runs are read by a cursor a thread from its first leaf on, which first
+      // skips a few thousand keys: their groups are larger, so that the skip costs little.
+      const bool merged = sorted.in_order_only();
+      const std::uint32_t per_group = static_cast<std::uint32_t>(PageWriter::kBatch * (merged ? 8 : 1) * parts);
       std::vector<char> group;
       for (std::uint32_t from = 0; from < leaves; from += per_group) {
         const std::uint32_t count = std::min(per_group, leaves - from);
         group.resize(std::size_t{count} * kPageSize);
         run_parts(parts, [&](std::size_t part) {
-          for (std::uint32_t l = count * part / parts; l < count * (part + 1) / parts; ++l) {
+          const std::uint32_t mine = count * part / parts;
+          std::unique_ptr<SortedKeys::Cursor> cursor;
+          if (merged && mine < count * (part + 1) / parts)
+            cursor = std::make_unique<SortedKeys::Cursor>(sorted, std::size_t{from + mine} * leaf_cap);
+          for (std::uint32_t l = mine; l < count * (part + 1) / parts; ++l) {
             char* p = group.data() + std::size_t{l} * kPageSize;
             std::memset(p, 0, kPageSize);
-            leaf.fill(p, from + l, sorted);
+            leaf.fill(p, from + l, sorted, cursor.get());
             put_u32(p, checksum(p + 4, kPageSize - 4));
           }
         });

@@ -167,19 +167,137 @@ std::uint64_t SortedKeys::prefix_at(const char* key, std::size_t from, std::size
   return prefix;
 }
 
-// One sorted run in the spill file, read through a buffer as it is merged.
+// One sorted run in the spill file, with every kSampleEvery-th of its entries kept in
+// memory, so that its place for any key is found with one read.
 struct SortedKeys::Run {
-  std::uint64_t next = 0;   // file offset of the first entry not yet buffered
-  std::uint32_t unread = 0; // entries not yet buffered
-  std::vector<char> buffer;
-  std::size_t at = 0, end = 0;  // the buffered entries not yet taken
+  std::uint64_t base = 0;  // file offset of its first entry
+  std::uint32_t count = 0;
+  std::vector<char> samples;
 };
 
 namespace {
 
 constexpr std::size_t kRunBufferBytes = 1 << 20;
+constexpr std::size_t kReaderBytes = 64 << 10;  // a cursor's buffer for each run
+constexpr std::uint32_t kSampleEvery = 256;
+constexpr std::size_t kSamplesPerStart = 16;  // so a cursor skips about 2,000 keys at most
+
+// Whether entry a (key_width bytes, then its record) goes before entry b.
+bool entry_before(const char* a, const char* b, std::size_t w) {
+  const int c = std::memcmp(a, b, w);
+  return c < 0 || (c == 0 && rec_at(a + w) < rec_at(b + w));
+}
 
 }  // namespace
+
+// A run read through a buffer from a place on.
+struct SortedKeys::Cursor::Reader {
+  const Run* run;
+  std::uint32_t next;  // the first entry not yet buffered
+  std::vector<char> buffer;
+  std::size_t at = 0, end = 0;  // the buffered entries not yet taken
+
+  // Whether an entry is at hand, buffering more when needed.
+  bool ready(io::File& file, std::size_t entry) {
+    if (at != end) return true;
+    if (next == run->count) return false;
+    const std::uint32_t n =
+        std::min<std::uint32_t>(run->count - next, static_cast<std::uint32_t>(std::max<std::size_t>(1, kReaderBytes / entry)));
+    buffer.resize(std::size_t{n} * entry);
+    if (file.read_at(run->base + std::uint64_t{next} * entry, buffer.data(), buffer.size()) != buffer.size())
+      raise({.kind = ErrorKind::Misc, .description = "spilled keys cut short", .operation = "INDEX", .values = {}});
+    next += n;
+    at = 0;
+    end = buffer.size();
+    return true;
+  }
+};
+
+SortedKeys::Cursor::Cursor(const SortedKeys& keys, std::size_t from) : keys_(keys) {
+  const auto start = std::upper_bound(keys.start_places_.begin(), keys.start_places_.end(), from) - 1;
+  const std::vector<std::uint32_t>& positions = keys.start_positions_[start - keys.start_places_.begin()];
+  for (std::size_t r = 0; r < keys.runs_.size(); ++r) readers_.push_back(Reader{&keys.runs_[r], positions[r], {}});
+  std::vector<char> skipped(keys.width_);
+  for (std::uint64_t place = *start; place < from; ++place) next(skipped.data());
+}
+
+SortedKeys::Cursor::~Cursor() = default;
+
+RecNo SortedKeys::Cursor::next(char* out) {
+  const std::size_t w = keys_.width_;
+  const std::size_t entry = w + sizeof(RecNo);
+  // The runs are few (a run holds tens of megabytes): the least head is found by a look
+  // at each. Equal keys go by record number, which keeps record order across runs.
+  Reader* least = nullptr;
+  for (Reader& reader : readers_) {
+    if (!reader.ready(*keys_.spill_, entry)) continue;
+    if (!least || entry_before(reader.buffer.data() + reader.at, least->buffer.data() + least->at, w))
+      least = &reader;
+  }
+  const char* head = least->buffer.data() + least->at;
+  std::memcpy(out, head, w);
+  least->at += entry;
+  return rec_at(head + w);
+}
+
+void SortedKeys::note_merge_starts(std::size_t parts) {
+  const std::size_t w = width_;
+  const std::size_t entry = w + sizeof(RecNo);
+  struct Sample {
+    std::size_t run;
+    std::uint32_t index;  // its place in its run is index * kSampleEvery
+    const char* bytes;
+  };
+  std::vector<Sample> samples;
+  for (std::size_t r = 0; r < runs_.size(); ++r)
+    for (std::uint32_t i = 0; std::size_t{i} * entry < runs_[r].samples.size(); ++i)
+      samples.push_back({r, i, runs_[r].samples.data() + std::size_t{i} * entry});
+  std::sort(samples.begin(), samples.end(),
+            [&](const Sample& a, const Sample& b) { return entry_before(a.bytes, b.bytes, w); });
+  std::vector<const Sample*> starts;
+  for (std::size_t i = kSamplesPerStart; i < samples.size(); i += kSamplesPerStart) starts.push_back(&samples[i]);
+  start_places_.assign(starts.size() + 1, 0);
+  start_positions_.assign(starts.size() + 1, std::vector<std::uint32_t>(runs_.size(), 0));
+  run_parts(std::max<std::size_t>(1, std::min(parts, starts.size())), [&](std::size_t part) {
+    const std::size_t threads = std::max<std::size_t>(1, std::min(parts, starts.size()));
+    std::vector<char> block;
+    for (std::size_t s = starts.size() * part / threads; s < starts.size() * (part + 1) / threads; ++s) {
+      const Sample& x = *starts[s];
+      std::vector<std::uint32_t>& positions = start_positions_[s + 1];
+      for (std::size_t r = 0; r < runs_.size(); ++r) {
+        const Run& run = runs_[r];
+        if (r == x.run) {
+          positions[r] = x.index * kSampleEvery;
+          continue;
+        }
+        // The samples of run r before x, then the entries between the last of them and
+        // the next sample.
+        std::uint32_t below = 0;
+        for (std::uint32_t lo = 0, hi = static_cast<std::uint32_t>(run.samples.size() / entry); lo < hi;) {
+          const std::uint32_t mid = lo + (hi - lo) / 2;
+          if (entry_before(run.samples.data() + std::size_t{mid} * entry, x.bytes, w)) lo = below = mid + 1;
+          else hi = mid;
+        }
+        if (below == 0) {
+          positions[r] = 0;
+          continue;
+        }
+        const std::uint32_t first = (below - 1) * kSampleEvery + 1;
+        const std::uint32_t last = std::min(run.count, below * kSampleEvery);
+        block.resize(std::size_t{last - first} * entry);
+        if (spill_->read_at(run.base + std::uint64_t{first} * entry, block.data(), block.size()) != block.size())
+          raise({.kind = ErrorKind::Misc, .description = "spilled keys cut short", .operation = "INDEX", .values = {}});
+        std::uint32_t in_block = 0;
+        while (in_block < last - first && entry_before(block.data() + std::size_t{in_block} * entry, x.bytes, w))
+          ++in_block;
+        positions[r] = first + in_block;
+      }
+      std::uint64_t place = 0;
+      for (const std::uint32_t p : positions) place += p;
+      start_places_[s + 1] = place;
+    }
+  });
+}
 
 SortedKeys::SortedKeys(std::uint32_t record_count, std::size_t key_width,
                        const std::function<void(RecNo rec, char* out)>& keys, const KeySpill* spill)
@@ -196,7 +314,8 @@ SortedKeys::SortedKeys(std::uint32_t record_count, std::size_t key_width,
   for (std::uint32_t first = 0; first < count_; first += per_run) {
     gather_run(first + 1, std::min(per_run, count_ - first), keys);
     sort_gathered();
-    spill_run();
+    format_run(1);
+    write_run();
   }
   release_buffers();
 }
@@ -211,6 +330,7 @@ SortedKeys::SortedKeys(std::uint32_t record_count, std::size_t key_width, const 
 
 void SortedKeys::begin_run(RecNo first, std::uint32_t n) {
   run_first_ = first;
+  run_sorted_ = false;
   key_bytes_.resize(in_item() ? 0 : std::size_t{n} * width_);
   if (in_word()) words_.resize(n);
   else items_.resize(n);
@@ -224,14 +344,41 @@ void SortedKeys::put(RecNo rec, const char* key) {
   else items_[i] = Item{prefix, i};
 }
 
-void SortedKeys::end_run(std::size_t parts) {
+void SortedKeys::sort_run(std::size_t parts) {
   sort_gathered(parts);
+  run_sorted_ = true;
+}
+
+void SortedKeys::end_run(std::size_t parts) {
+  end_run_unwritten(parts);
+  if (spill_) write_run();
+}
+
+void SortedKeys::end_run_unwritten(std::size_t parts) {
+  if (!run_sorted_) sort_gathered(parts);
+  run_sorted_ = false;
   if (!spill_) {
     sorted_ = true;
     return;
   }
-  spill_run(parts);
-  if (spilled_bytes_ == std::uint64_t{count_} * (width_ + sizeof(RecNo))) release_buffers();
+  merge_parts_ = parts;
+  format_run(parts);
+  if (formatted_bytes_ == std::uint64_t{count_} * (width_ + sizeof(RecNo))) release_buffers();
+}
+
+void SortedKeys::write_run() {
+  const std::size_t entry = width_ + sizeof(RecNo);
+  // A buffer of about kRunBufferBytes a write.
+  const std::size_t per_write = (kRunBufferBytes + entry - 1) / entry;
+  for (std::size_t from = 0; from < formatted_.size(); from += per_write * entry) {
+    const std::size_t bytes = std::min(per_write * entry, formatted_.size() - from);
+    spill_->write_at(spilled_bytes_, formatted_.data() + from, bytes);
+    spilled_bytes_ += bytes;
+  }
+  if (spilled_bytes_ == std::uint64_t{count_} * entry) {
+    UnfilledVector<char>().swap(formatted_);
+    note_merge_starts(merge_parts_);
+  }
 }
 
 SortedKeys::~SortedKeys() = default;
@@ -249,34 +396,26 @@ void SortedKeys::gather_run(RecNo first, std::uint32_t n, const std::function<vo
   }
 }
 
-void SortedKeys::spill_run(std::size_t parts) {
+void SortedKeys::format_run(std::size_t parts) {
   const std::size_t entry = width_ + sizeof(RecNo);
-  const auto first = static_cast<RecNo>(1 + spilled_bytes_ / entry);
+  const auto first = static_cast<RecNo>(1 + formatted_bytes_ / entry);
   Run run;
-  run.next = spilled_bytes_;
-  run.unread = static_cast<std::uint32_t>(items_.size());
-  // Written a buffer of about kRunBufferBytes at a time; a group of them filled at once.
-  const std::size_t per_write = (kRunBufferBytes + entry - 1) / entry;
+  run.base = formatted_bytes_;
+  run.count = static_cast<std::uint32_t>(items_.size());
+  formatted_.resize(items_.size() * entry);
   const std::size_t threads = std::max<std::size_t>(1, parts);
-  const std::size_t per_group = per_write * threads;
-  UnfilledVector<char> out(std::min(per_group, items_.size()) * entry);
-  for (std::size_t from = 0; from < items_.size(); from += per_group) {
-    const std::size_t n = std::min(per_group, items_.size() - from);
-    run_parts(threads, [&](std::size_t part) {
-      for (std::size_t i = n * part / threads; i < n * (part + 1) / threads; ++i) {
-        const Item& item = items_[from + i];
-        char* at = out.data() + i * entry;
-        std::memcpy(at, key_bytes_.data() + std::size_t{item.rec} * width_, width_);
-        const RecNo rec = first + item.rec;
-        std::memcpy(at + width_, &rec, sizeof rec);
-      }
-    });
-    for (std::size_t w = 0; w < n; w += per_write) {
-      const std::size_t bytes = std::min(per_write, n - w) * entry;
-      spill_->write_at(spilled_bytes_, out.data() + w * entry, bytes);
-      spilled_bytes_ += bytes;
+  run_parts(threads, [&](std::size_t part) {
+    for (std::size_t i = items_.size() * part / threads; i < items_.size() * (part + 1) / threads; ++i) {
+      const Item& item = items_[i];
+      char* at = formatted_.data() + i * entry;
+      std::memcpy(at, key_bytes_.data() + std::size_t{item.rec} * width_, width_);
+      const RecNo rec = first + item.rec;
+      std::memcpy(at + width_, &rec, sizeof rec);
     }
-  }
+  });
+  for (std::size_t i = 0; i < items_.size(); i += kSampleEvery)
+    run.samples.insert(run.samples.end(), formatted_.data() + i * entry, formatted_.data() + (i + 1) * entry);
+  formatted_bytes_ += formatted_.size();
   runs_.push_back(std::move(run));
 }
 
@@ -303,7 +442,10 @@ void SortedKeys::sort_gathered(std::size_t parts) {
 }
 
 RecNo SortedKeys::take(std::size_t i, char* out) {
-  if (spill_) return take_merged(out);
+  if (spill_) {
+    if (!in_order_) in_order_ = std::make_unique<Cursor>(*this, 0);
+    return in_order_->next(out);
+  }
   const std::uint64_t prefix = in_word() ? words_[i] : items_[i].prefix;
   const std::uint32_t rec = in_word() ? static_cast<std::uint32_t>(words_[i]) : items_[i].rec;
   if (in_item()) {
@@ -314,40 +456,6 @@ RecNo SortedKeys::take(std::size_t i, char* out) {
   return rec + 1;
 }
 
-RecNo SortedKeys::take_merged(char* out) {
-  const std::size_t entry = width_ + sizeof(RecNo);
-  // The runs are few (a run holds tens of megabytes): the least head is found by a look
-  // at each. Equal keys go by record number, which keeps record order across runs.
-  Run* least = nullptr;
-  for (Run& run : runs_) {
-    if (run.at == run.end) {
-      if (run.unread == 0) continue;
-      const std::uint32_t n = std::min<std::uint32_t>(run.unread, std::max<std::size_t>(1, kRunBufferBytes / entry));
-      run.buffer.resize(std::size_t{n} * entry);
-      if (spill_->read_at(run.next, run.buffer.data(), run.buffer.size()) != run.buffer.size())
-        raise({.kind = ErrorKind::Misc, .description = "spilled keys cut short", .operation = "INDEX",
-               .values = {}});
-      run.next += run.buffer.size();
-      run.unread -= n;
-      run.at = 0;
-      run.end = run.buffer.size();
-    }
-    if (!least) {
-      least = &run;
-      continue;
-    }
-    const char* a = run.buffer.data() + run.at;
-    const char* b = least->buffer.data() + least->at;
-    const int c = std::memcmp(a, b, width_);
-    if (c < 0 || (c == 0 && rec_at(a + width_) < rec_at(b + width_)))
-      least = &run;
-  }
-  const char* head = least->buffer.data() + least->at;
-  std::memcpy(out, head, width_);
-  least->at += entry;
-  return rec_at(head + width_);
-}
-
 void SortedKeys::prefetch(std::size_t ahead) const {
   if (!spill_ && !in_item() && ahead < items_.size())
     __builtin_prefetch(key_bytes_.data() + std::size_t{items_[ahead].rec} * width_);
@@ -355,7 +463,10 @@ void SortedKeys::prefetch(std::size_t ahead) const {
 
 void SortedKeys::release() {
   release_buffers();
+  in_order_.reset();
   runs_.clear();
+  start_places_.clear();
+  start_positions_.clear();
   spill_.reset();
 }
 

@@ -35,7 +35,8 @@ class SortedKeys {
   // Calls keys(rec, out) for records 1 to record_count, in order: out takes exactly
   // key_width bytes. Memory: the keys plus 12 bytes a record (8 alone for keys of up to 4
   // bytes, 12 for keys of up to 8), and 14 more a record while sorting; with `spill`,
-  // keys of more than 8 bytes take that for one run of about spill->run_bytes of keys.
+  // keys of more than 8 bytes take that for one run of about spill->run_bytes of keys,
+  // and the run's keys and records once more as it goes to the spill file.
   SortedKeys(std::uint32_t record_count, std::size_t key_width,
              const std::function<void(RecNo rec, char* out)>& keys, const KeySpill* spill = nullptr);
   // For keys gathered on several threads at once, a run at a time: begin_run(first, n)
@@ -48,7 +49,17 @@ class SortedKeys {
   void begin_run(RecNo first, std::uint32_t n);
   // `key` holds exactly key_width bytes.
   void put(RecNo rec, const char* key);
+  // Sorts the run on `parts` threads, touching nothing but this object: it may run while
+  // another SortedKeys writes its own run to its spill file.
+  void sort_run(std::size_t parts);
+  // Sorts the run unless sort_run() did and, when spilling, writes it to the spill file.
   void end_run(std::size_t parts);
+  // The same in two steps, for a writer that gathers the next run while this one goes to
+  // the disk: end_run_unwritten() sorts the run and makes it ready for the spill file (the
+  // next begin_run() may follow at once), and write_run(), which may run on another
+  // thread meanwhile, writes it, before the next run is ended.
+  void end_run_unwritten(std::size_t parts);
+  void write_run();
   // Whether take() goes in order only (the keys were sorted in runs).
   bool in_order_only() const { return spill_ != nullptr; }
 
@@ -58,9 +69,12 @@ class SortedKeys {
 
   // The bytes the keys of record_count records take here at most, sorting included.
   static std::size_t memory_for(std::uint32_t record_count, std::size_t key_width, const KeySpill* spill = nullptr) {
-    const std::size_t per = key_width <= 4 ? 8 + 8 : key_width <= 8 ? 12 + 14 : key_width + 12 + 14;
+    std::size_t per = key_width <= 4 ? 8 + 8 : key_width <= 8 ? 12 + 14 : key_width + 12 + 14;
     std::size_t records = record_count;
-    if (spill && key_width > 8) records = std::min<std::size_t>(records, run_records(key_width, *spill));
+    if (spill && key_width > 8 && records * key_width > spill->run_bytes) {
+      records = std::min<std::size_t>(records, run_records(key_width, *spill));
+      per += key_width + sizeof(RecNo);
+    }
     return records * per;
   }
 
@@ -79,6 +93,27 @@ class SortedKeys {
   }
   // The same for the key `ahead` places on, only asking for it to be in the cache.
   void prefetch(std::size_t ahead) const;
+
+  // The places in the order (ascending, the first 0) from which a Cursor reads at once,
+  // with no keys to skip first, for keys sorted in runs.
+  const std::vector<std::uint64_t>& cursor_starts() const { return start_places_; }
+
+  // Keys sorted in runs, read in order from any place on: several cursors may read at
+  // once, each on a thread of its own, while nothing else is taken.
+  class Cursor {
+   public:
+    Cursor(const SortedKeys& keys, std::size_t from);
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+    // Writes the next key in order into out (key_width bytes) and returns its record.
+    RecNo next(char* out);
+
+   private:
+    struct Reader;
+    const SortedKeys& keys_;
+    std::vector<Reader> readers_;
+  };
 
   // Hands the memory back; nothing can be taken afterwards.
   void release();
@@ -102,10 +137,11 @@ class SortedKeys {
   // Gathers records first to first + n - 1 into the buffers and sorts them.
   void gather_run(RecNo first, std::uint32_t n, const std::function<void(RecNo rec, char* out)>& keys);
   void sort_gathered(std::size_t parts = 1);
-  // The sorted run in the buffers, written at the end of the spill file.
-  void spill_run(std::size_t parts = 1);
+  // The sorted run in the buffers as it goes to the spill file, into formatted_.
+  void format_run(std::size_t parts);
   void release_buffers();
-  RecNo take_merged(char* out);
+  // Where merged reading may begin: the place of a run's key in every run.
+  void note_merge_starts(std::size_t parts);
 
   struct Run;
 
@@ -114,12 +150,21 @@ class SortedKeys {
   std::uint32_t per_run_ = 0;  // records a run holds (all of them when not spilling)
   RecNo run_first_ = 1;        // the first record of the run being gathered
   bool sorted_ = false;
+  bool run_sorted_ = false;  // the run gathered since begin_run() is sorted already
   UnfilledVector<char> key_bytes_;       // every key in record order, for keys over 8 bytes
   UnfilledVector<std::uint64_t> words_;  // keys of up to 4 bytes: prefix and record in one
   UnfilledVector<Item> items_;
   std::unique_ptr<io::File> spill_;
   std::uint64_t spilled_bytes_ = 0;
+  UnfilledVector<char> formatted_;  // the last run ended, as it goes to the spill file
+  std::uint64_t formatted_bytes_ = 0;
+  std::size_t merge_parts_ = 1;  // threads for finding the merge starts
   std::vector<Run> runs_;
+  // Places in the merged order (ascending) and, for each, how many keys of every run come
+  // before it: a cursor starts at the last one not past its place.
+  std::vector<std::uint64_t> start_places_;
+  std::vector<std::vector<std::uint32_t>> start_positions_;
+  std::unique_ptr<Cursor> in_order_;  // take()'s own, once keys sorted in runs are taken
 };
 
 }  // namespace kelv::rt::index

@@ -44,6 +44,14 @@ void build_indexes_at_once(io::FileSystem& fs, TableFile& table, const std::vect
     sorted.push_back(std::make_unique<index::SortedKeys>(count, width(k), spills(k) ? &spill[k] : nullptr));
 
   const StoredRecords records = table.stored_records();
+  // A spill file takes each run as soon as it is ready, while the other indexes' runs
+  // are made ready and the next round is gathered and sorted. The writes keep their
+  // order, the indexes' in turn run after run: each waits for the one before.
+  std::vector<index::SortedKeys*> spilling;
+  for (auto& s : sorted)
+    if (s->in_order_only()) spilling.push_back(s.get());
+  std::vector<std::shared_future<void>> run_written(spilling.size());
+  std::shared_future<void> last_written;
   for (RecNo first = 1; first <= count; first += per_run) {
     const RecNo n = std::min<RecNo>(per_run, count - first + 1);
     for (auto& s : sorted)
@@ -58,10 +66,24 @@ void build_indexes_at_once(io::FileSystem& fs, TableFile& table, const std::vect
         for (std::size_t k = 0; k < indexes; ++k) sorted[k]->put(rec, mine[k]->key_of(record).data());
       }
     });
-    // Each run goes to its spill file in the order of the indexes.
-    for (auto& s : sorted)
-      if (s->in_order_only()) s->end_run(parts);
+    // Each index's run is made ready for its spill file while the next index's is sorted,
+    // once its last run is written.
+    std::future<void> next;
+    for (std::size_t i = 0; i < spilling.size(); ++i) {
+      if (i == 0) spilling[0]->sort_run(parts);
+      else next.get();
+      if (i + 1 < spilling.size())
+        next = std::async(std::launch::async, [&, i] { spilling[i + 1]->sort_run(parts); });
+      if (run_written[i].valid()) run_written[i].get();
+      spilling[i]->end_run_unwritten(parts);
+      last_written = std::async(std::launch::async, [s = spilling[i], before = last_written] {
+                       if (before.valid()) before.get();
+                       s->write_run();
+                     }).share();
+      run_written[i] = last_written;
+    }
   }
+  if (last_written.valid()) last_written.get();
   // The keys in memory are sorted here, index k + 1's while index k is written and synced.
   auto sort = [&](std::size_t k) {
     if (!sorted[k]->in_order_only()) sorted[k]->end_run(parts);

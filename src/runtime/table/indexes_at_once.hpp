@@ -3,14 +3,15 @@
 // among the cores: every index's keys are gathered in the same pass, each index is sorted
 // on every core and its leaves filled on every core. The files are then written one
 // after the other in the order given, their bytes those of building the indexes one by
-// one, and the writes (spilled runs included) come from one thread in one order however
+// one, and the writes (spilled runs included) come one at a time in one order however
 // many threads there are. Each file is replaced whole, and only once all are written:
 // they are synced and renamed in order at the end, so a failure before that leaves every
 // index as it was.
 //
 // Memory: the keys of every index at once (SortedKeys), except that an index whose keys
 // take more than KeySpill::kRunBytes is sorted in runs through a spill file; the runs
-// of all those together take about `spill_budget` bytes of keys.
+// of all those together take about `spill_budget` bytes of keys, and as much again for
+// the last runs on their way to the spill files while the next are gathered.
 
 #include <cstddef>
 #include <functional>
