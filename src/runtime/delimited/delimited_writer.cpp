@@ -1,6 +1,7 @@
 #include "runtime/delimited/delimited_writer.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace kelv::rt {
@@ -8,15 +9,20 @@ namespace {
 
 constexpr std::size_t kFlushAt = 1 << 20;
 
-// Wide fields are mostly blanks: drop them eight at a time.
-std::string_view without_trailing_blanks(std::string_view s) {
+// Wide fields are mostly blanks: they are looked at eight bytes at a time, and the last
+// byte that is not a blank is found in its word without a loop.
+[[gnu::always_inline]] inline std::string_view without_trailing_blanks(std::string_view s) {
   constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
   std::size_t n = s.size();
-  while (n >= 8) {
+  for (; n >= 8; n -= 8) {
     std::uint64_t word;
     std::memcpy(&word, s.data() + n - 8, 8);
-    if (word != kBlanks) break;
-    n -= 8;
+    if (const std::uint64_t other = word ^ kBlanks; other != 0) {
+      // The text's last byte is the word's highest on a little-endian host.
+      const int blanks_after = std::endian::native == std::endian::little ? std::countl_zero(other) / 8
+                                                                           : std::countr_zero(other) / 8;
+      return s.substr(0, n - std::size_t(blanks_after));
+    }
   }
   while (n > 0 && s[n - 1] == ' ') --n;
   return s.substr(0, n);
@@ -24,11 +30,9 @@ std::string_view without_trailing_blanks(std::string_view s) {
 
 }  // namespace
 
-char* DelimitedWriter::room(std::size_t n) {
-  if (buffer_.size() - used_ < n) {
-    finish();
-    if (buffer_.size() < n) buffer_.resize(std::max(n, kFlushAt));
-  }
+char* DelimitedWriter::make_room(std::size_t n) {
+  if (file_) finish();
+  if (buffer_.size() - used_ < n) buffer_.resize(std::max({used_ + n, 2 * buffer_.size(), kFlushAt}));
   return buffer_.data() + used_;
 }
 
@@ -55,6 +59,29 @@ void DelimitedWriter::add_bare(std::string_view text) {
   line_started_ = true;
 }
 
+void DelimitedWriter::add_columns(std::string_view record, const std::vector<Column>& columns) {
+  std::size_t longest = 3;  // a comma before, CR LF after
+  for (const Column& c : columns) longest += c.width + 3;
+  char* const begin = room(longest);
+  char* p = begin;
+  if (line_started_) *p++ = ',';
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    const Column& c = columns[k];
+    if (k > 0) *p++ = ',';
+    std::string_view text = without_trailing_blanks(record.substr(c.offset, c.width));
+    if (c.quoted) *p++ = '"';
+    else
+      while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    std::memcpy(p, text.data(), text.size());
+    p += text.size();
+    if (c.quoted) *p++ = '"';
+  }
+  p[0] = '\r';
+  p[1] = '\n';
+  used_ += std::size_t(p + 2 - begin);
+  line_started_ = false;
+}
+
 void DelimitedWriter::end_line() {
   char* p = room(2);
   p[0] = '\r';
@@ -63,21 +90,16 @@ void DelimitedWriter::end_line() {
   line_started_ = false;
 }
 
-void DelimitedWriter::add_lines(std::string_view lines) {
-  // Full buffers only: the writes fall the same however the lines were cut.
-  while (!lines.empty()) {
-    if (used_ == buffer_.size()) finish();
-    const std::size_t n = std::min(lines.size(), buffer_.size() - used_);
-    std::memcpy(buffer_.data() + used_, lines.data(), n);
-    used_ += n;
-    lines.remove_prefix(n);
-  }
+void DelimitedWriter::write_lines(std::string_view lines) {
+  finish();
+  if (lines.empty()) return;
+  file_->write_at(written_, lines.data(), lines.size());
+  written_ += lines.size();
 }
 
 void DelimitedWriter::finish() {
-  if (used_ == 0) return;
-  if (text_) text_->append(buffer_.data(), used_);
-  else file_->write_at(written_, buffer_.data(), used_);
+  if (used_ == 0 || !file_) return;
+  file_->write_at(written_, buffer_.data(), used_);
   written_ += used_;
   used_ = 0;
 }
