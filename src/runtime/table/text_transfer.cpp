@@ -178,7 +178,8 @@ std::uint64_t copy_to_delimited(WorkArea& area, const std::vector<std::size_t>& 
       }
     }
     out.finish();
-  });
+    // Formatted on every core, the text comes far faster than the disk takes it.
+  }, io::Holder::Nobody, io::Ahead::Synced);
   return lines;
 }
 
