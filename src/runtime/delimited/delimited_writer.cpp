@@ -7,8 +7,6 @@
 namespace kelv::rt {
 namespace {
 
-constexpr std::size_t kFlushAt = 1 << 20;
-
 // Wide fields are mostly blanks: they are looked at eight bytes at a time, and the last
 // byte that is not a blank is found in its word without a loop.
 [[gnu::always_inline]] inline std::string_view without_trailing_blanks(std::string_view s) {
@@ -30,10 +28,17 @@ constexpr std::size_t kFlushAt = 1 << 20;
 
 }  // namespace
 
+void DelimitedWriter::grow(std::size_t size) {
+  auto bigger = std::make_unique_for_overwrite<char[]>(size);
+  if (used_ > 0) std::memcpy(bigger.get(), buffer_.get(), used_);
+  buffer_ = std::move(bigger);
+  size_ = size;
+}
+
 char* DelimitedWriter::make_room(std::size_t n) {
   if (file_) finish();
-  if (buffer_.size() - used_ < n) buffer_.resize(std::max({used_ + n, 2 * buffer_.size(), kFlushAt}));
-  return buffer_.data() + used_;
+  if (size_ - used_ < n) grow(std::max(used_ + n, 2 * size_));
+  return buffer_.get() + used_;
 }
 
 void DelimitedWriter::add_text(std::string_view text) {
@@ -44,7 +49,7 @@ void DelimitedWriter::add_text(std::string_view text) {
   std::memcpy(p, text.data(), text.size());
   p += text.size();
   *p++ = '"';
-  used_ = static_cast<std::size_t>(p - buffer_.data());
+  used_ = static_cast<std::size_t>(p - buffer_.get());
   line_started_ = true;
 }
 
@@ -55,7 +60,7 @@ void DelimitedWriter::add_bare(std::string_view text) {
   if (line_started_) *p++ = ',';
   std::memcpy(p, text.data(), text.size());
   p += text.size();
-  used_ = static_cast<std::size_t>(p - buffer_.data());
+  used_ = static_cast<std::size_t>(p - buffer_.get());
   line_started_ = true;
 }
 
@@ -99,7 +104,7 @@ void DelimitedWriter::write_lines(std::string_view lines) {
 
 void DelimitedWriter::finish() {
   if (used_ == 0 || !file_) return;
-  file_->write_at(written_, buffer_.data(), used_);
+  file_->write_at(written_, buffer_.get(), used_);
   written_ += used_;
   used_ = 0;
 }

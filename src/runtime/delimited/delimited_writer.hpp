@@ -5,6 +5,7 @@
 // Bytes are written as given, with no end-of-file byte. Output is buffered.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +27,10 @@ class DelimitedWriter {
   };
 
   // Writes into file from offset 0; the file should be empty.
-  explicit DelimitedWriter(io::File& file) : file_(&file), buffer_(kBufferBytes) {}
+  explicit DelimitedWriter(io::File& file) : file_(&file) { grow(kBufferBytes); }
   // Keeps its lines instead (kept()), for lines formatted apart and written later in
   // order.
-  DelimitedWriter() : buffer_(64 * 1024) {}
+  DelimitedWriter() { grow(64 * 1024); }
   DelimitedWriter(const DelimitedWriter&) = delete;
   DelimitedWriter& operator=(const DelimitedWriter&) = delete;
 
@@ -48,17 +49,21 @@ class DelimitedWriter {
   void finish();
 
   // The lines a writer that keeps them holds, and forgetting them (the memory stays).
-  std::string_view kept() const { return {buffer_.data(), used_}; }
+  std::string_view kept() const { return {buffer_.get(), used_}; }
   void clear() { used_ = 0; }
 
  private:
   // Space for n more bytes at the end of the buffer, flushing it first when full (or
   // growing it, for a writer that keeps its lines).
-  char* room(std::size_t n) { return buffer_.size() - used_ >= n ? buffer_.data() + used_ : make_room(n); }
+  char* room(std::size_t n) { return size_ - used_ >= n ? buffer_.get() + used_ : make_room(n); }
   char* make_room(std::size_t n);
+  // A buffer of `size` bytes holding what was buffered. Left uninitialized, its memory
+  // is taken only as lines fill it.
+  void grow(std::size_t size);
 
   io::File* file_ = nullptr;  // none: the lines are kept
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
   std::size_t used_ = 0;
   std::uint64_t written_ = 0;
   bool line_started_ = false;
