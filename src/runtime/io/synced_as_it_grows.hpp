@@ -24,7 +24,8 @@ class SyncedAsItGrows {
   static constexpr std::chrono::milliseconds kLookEvery{2};
 
   // Watches the file at `path`, which may not exist yet; syncs it each time it has grown
-  // by `sync_every` bytes since the last sync on the way began.
+  // by `sync_every` bytes since the last sync on the way began. `fs` is asked from the
+  // watching thread while the builder uses it.
   SyncedAsItGrows(FileSystem& fs, std::string path, std::uint64_t sync_every);
   ~SyncedAsItGrows();
   SyncedAsItGrows(const SyncedAsItGrows&) = delete;
