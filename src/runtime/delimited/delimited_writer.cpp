@@ -1,32 +1,11 @@
 #include "runtime/delimited/delimited_writer.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
+#include "runtime/value/trim.hpp"
+
 namespace kelv::rt {
-namespace {
-
-// Wide fields are mostly blanks: they are looked at eight bytes at a time, and the last
-// byte that is not a blank is found in its word without a loop.
-[[gnu::always_inline]] inline std::string_view without_trailing_blanks(std::string_view s) {
-  constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
-  std::size_t n = s.size();
-  for (; n >= 8; n -= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, s.data() + n - 8, 8);
-    if (const std::uint64_t other = word ^ kBlanks; other != 0) {
-      // The text's last byte is the word's highest on a little-endian host.
-      const int blanks_after = std::endian::native == std::endian::little ? std::countl_zero(other) / 8
-                                                                           : std::countr_zero(other) / 8;
-      return s.substr(0, n - std::size_t(blanks_after));
-    }
-  }
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return s.substr(0, n);
-}
-
-}  // namespace
 
 void DelimitedWriter::grow(std::size_t size) {
   auto bigger = std::make_unique_for_overwrite<char[]>(size);
