@@ -59,16 +59,12 @@ std::string in_folder(const std::string& folder, std::string_view name) {
 
 std::string_view field_bytes(std::string_view record, const rt::Field& f) { return record.substr(f.offset, f.width); }
 
-// A field's text without its blanks. Fields are mostly padding: the blanks at the end go
-// eight at a time.
+// A field's text without its blanks.
 std::string_view trimmed(std::string_view field) {
-  static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  std::size_t end = field.size();
-  while (end >= 8 && std::memcmp(field.data() + end - 8, kBlanks, 8) == 0) end -= 8;
-  while (end > 0 && field[end - 1] == ' ') --end;
+  field = rt::without_trailing_blanks(field);
   std::size_t begin = 0;
-  while (begin < end && field[begin] == ' ') ++begin;
-  return field.substr(begin, end - begin);
+  while (begin < field.size() && field[begin] == ' ') ++begin;
+  return field.substr(begin);
 }
 
 // A comment as one line: the comment screen's line breaks (hard and soft) become blanks.

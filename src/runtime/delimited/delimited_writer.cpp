@@ -3,33 +3,21 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/value/trim.hpp"
+
 namespace kelv::rt {
-namespace {
 
-constexpr std::size_t kFlushAt = 1 << 20;
-
-// Wide fields are mostly blanks: drop them eight at a time.
-std::string_view without_trailing_blanks(std::string_view s) {
-  constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
-  std::size_t n = s.size();
-  while (n >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, s.data() + n - 8, 8);
-    if (word != kBlanks) break;
-    n -= 8;
-  }
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return s.substr(0, n);
+void DelimitedWriter::grow(std::size_t size) {
+  auto bigger = std::make_unique_for_overwrite<char[]>(size);
+  if (used_ > 0) std::memcpy(bigger.get(), buffer_.get(), used_);
+  buffer_ = std::move(bigger);
+  size_ = size;
 }
 
-}  // namespace
-
-char* DelimitedWriter::room(std::size_t n) {
-  if (buffer_.size() - used_ < n) {
-    finish();
-    if (buffer_.size() < n) buffer_.resize(std::max(n, kFlushAt));
-  }
-  return buffer_.data() + used_;
+char* DelimitedWriter::make_room(std::size_t n) {
+  if (file_) finish();
+  if (size_ - used_ < n) grow(std::max(used_ + n, 2 * size_));
+  return buffer_.get() + used_;
 }
 
 void DelimitedWriter::add_text(std::string_view text) {
@@ -40,7 +28,7 @@ void DelimitedWriter::add_text(std::string_view text) {
   std::memcpy(p, text.data(), text.size());
   p += text.size();
   *p++ = '"';
-  used_ = static_cast<std::size_t>(p - buffer_.data());
+  used_ = static_cast<std::size_t>(p - buffer_.get());
   line_started_ = true;
 }
 
@@ -51,8 +39,31 @@ void DelimitedWriter::add_bare(std::string_view text) {
   if (line_started_) *p++ = ',';
   std::memcpy(p, text.data(), text.size());
   p += text.size();
-  used_ = static_cast<std::size_t>(p - buffer_.data());
+  used_ = static_cast<std::size_t>(p - buffer_.get());
   line_started_ = true;
+}
+
+void DelimitedWriter::add_columns(std::string_view record, const std::vector<Column>& columns) {
+  std::size_t longest = 3;  // a comma before, CR LF after
+  for (const Column& c : columns) longest += c.width + 3;
+  char* const begin = room(longest);
+  char* p = begin;
+  if (line_started_) *p++ = ',';
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    const Column& c = columns[k];
+    if (k > 0) *p++ = ',';
+    std::string_view text = without_trailing_blanks(record.substr(c.offset, c.width));
+    if (c.quoted) *p++ = '"';
+    else
+      while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    std::memcpy(p, text.data(), text.size());
+    p += text.size();
+    if (c.quoted) *p++ = '"';
+  }
+  p[0] = '\r';
+  p[1] = '\n';
+  used_ += std::size_t(p + 2 - begin);
+  line_started_ = false;
 }
 
 void DelimitedWriter::end_line() {
@@ -63,21 +74,16 @@ void DelimitedWriter::end_line() {
   line_started_ = false;
 }
 
-void DelimitedWriter::add_lines(std::string_view lines) {
-  // Full buffers only: the writes fall the same however the lines were cut.
-  while (!lines.empty()) {
-    if (used_ == buffer_.size()) finish();
-    const std::size_t n = std::min(lines.size(), buffer_.size() - used_);
-    std::memcpy(buffer_.data() + used_, lines.data(), n);
-    used_ += n;
-    lines.remove_prefix(n);
-  }
+void DelimitedWriter::write_lines(std::string_view lines) {
+  finish();
+  if (lines.empty()) return;
+  file_->write_at(written_, lines.data(), lines.size());
+  written_ += lines.size();
 }
 
 void DelimitedWriter::finish() {
-  if (used_ == 0) return;
-  if (text_) text_->append(buffer_.data(), used_);
-  else file_->write_at(written_, buffer_.data(), used_);
+  if (used_ == 0 || !file_) return;
+  file_->write_at(written_, buffer_.get(), used_);
   written_ += used_;
   used_ = 0;
 }

@@ -3,6 +3,7 @@
 #include "runtime/error/error.hpp"
 #include "runtime/io/held_file.hpp"
 #include "runtime/io/synced_ahead.hpp"
+#include "runtime/io/synced_as_it_grows.hpp"
 #include "runtime/io/temporary_file.hpp"
 #include "runtime/io/writeback_ahead.hpp"
 
@@ -165,10 +166,14 @@ void build_replacing(FileSystem& fs, const std::string& path, const std::functio
     case FileKind::Regular: break;
   }
   replace_with(fs, path, target, holder, [&](const std::string& temp) {
+    // A builder writes far faster than the disk takes it: the sync at the end would wait
+    // for all of it.
+    SyncedAsItGrows on_the_way(fs, temp, SyncedAhead::kSyncEvery);
     build(temp);
     auto file = fs.open(temp, OpenMode::ReadWrite);
     file->try_lock();
     file->sync();
+    on_the_way.finish();
     return file;
   });
 }

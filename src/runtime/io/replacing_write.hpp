@@ -73,7 +73,8 @@ class PendingReplacement {
 
 // For writers that open the file themselves (a table with its own header and records):
 // `build` makes the whole new file at the temporary path it is given, then it is synced
-// and renamed over path. A device, FIFO or directory at path is refused.
+// and renamed over path. A device, FIFO or directory at path is refused. The new file is
+// synced every few megabytes as it grows meanwhile (synced_as_it_grows.hpp).
 void build_replacing(FileSystem& fs, const std::string& path, const std::function<void(const std::string& temp)>& build,
                      Holder holder = Holder::Nobody);
 

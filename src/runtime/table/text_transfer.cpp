@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "runtime/delimited/delimited_reader.hpp"
 #include "runtime/delimited/delimited_writer.hpp"
@@ -85,33 +86,61 @@ bool add_line(DelimitedWriter& out, const std::vector<Field>& chosen, std::strin
   return carried;
 }
 
+// The chosen fields as columns of a line cut straight from the record, when none needs
+// more than its bytes (a logical field is written T or F, a memo from its file).
+std::optional<std::vector<DelimitedWriter::Column>> columns_of(const std::vector<Field>& chosen) {
+  std::vector<DelimitedWriter::Column> columns;
+  for (const Field& f : chosen) {
+    if (f.type == FieldType::Logical || f.type == FieldType::Memo) return std::nullopt;
+    columns.push_back({.offset = f.offset, .width = f.width,
+                       .quoted = f.type != FieldType::Numeric && f.type != FieldType::Float});
+  }
+  return columns;
+}
+
+// Whether the quoted columns of `record` carry all their bytes.
+bool columns_carry(std::string_view record, const std::vector<DelimitedWriter::Column>& columns) {
+  if (carries(record)) return true;
+  for (const DelimitedWriter::Column& c : columns)
+    if (c.quoted && !carries(record.substr(c.offset, c.width))) return false;
+  return true;
+}
+
 // Every record of the table in file order, no memo field among the chosen: ranges of
-// records are formatted on every core, each into text of its own, and go out in record
-// order as soon as those before them have. The file and its writes are
-// the same however many threads there were. Returns the number of lines.
+// records are formatted on every core, each into text of its own, and written in record
+// order as soon as those before them have been, a range a write. The file and its
+// writes are the same however many threads there were. Returns the number of lines.
 std::uint64_t copy_in_ranges(TableFile& table, const std::vector<Field>& chosen, DelimitedWriter& out,
                              const TransferProgress& progress, std::vector<RecNo>* cannot_carry) {
   const RecNo records = table.record_count();
   const std::size_t parts = pass_parts(records);
   const std::size_t places = round_places(parts);
-  std::vector<std::string> texts(places);
+  const auto columns = columns_of(chosen);
   std::vector<std::unique_ptr<DelimitedWriter>> writers;
   writers.reserve(places);
-  for (std::string& t : texts) writers.push_back(std::make_unique<DelimitedWriter>(t));
+  for (std::size_t i = 0; i < places; ++i) writers.push_back(std::make_unique<DelimitedWriter>());
   std::vector<std::vector<RecNo>> uncarried(places);  // records whose bytes the text cannot carry
   std::uint64_t told = 0;
   RecNo done = 0;
   pass_in_rounds(
       table.stored_records(), parts, kRecordsPerRange,
       [&](std::size_t place, const RecordChunk& chunk) {
-        for (RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec)
-          if (!add_line(*writers[place], chosen, chunk.record(rec), {}) && cannot_carry)
-            uncarried[place].push_back(rec);
+        DelimitedWriter& writer = *writers[place];
+        for (RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec) {
+          const std::string_view record = chunk.record(rec);
+          bool carried = true;
+          if (columns) {
+            writer.add_columns(record, *columns);
+            carried = !cannot_carry || columns_carry(record, *columns);
+          } else {
+            carried = add_line(writer, chosen, record, {});
+          }
+          if (!carried && cannot_carry) uncarried[place].push_back(rec);
+        }
       },
       [&](std::size_t place, const RecordRange& range) {
-        writers[place]->finish();
-        out.add_lines(texts[place]);
-        texts[place].clear();
+        out.write_lines(writers[place]->kept());
+        writers[place]->clear();
         if (cannot_carry) cannot_carry->insert(cannot_carry->end(), uncarried[place].begin(), uncarried[place].end());
         uncarried[place].clear();
         done += range.count;
@@ -149,7 +178,8 @@ std::uint64_t copy_to_delimited(WorkArea& area, const std::vector<std::size_t>& 
       }
     }
     out.finish();
-  });
+    // Formatted on every core, the text comes far faster than the disk takes it.
+  }, io::Holder::Nobody, io::Ahead::Synced);
   return lines;
 }
 
