@@ -24,7 +24,8 @@
 namespace kelv::rt {
 
 struct AtOnce {
-  static constexpr std::size_t kSpillBudget = 128 << 20;
+  // The runs on their way to the spill files take as much again: twice this in all.
+  static constexpr std::size_t kSpillBudget = 64 << 20;
   std::size_t parts = 1;  // threads
   std::size_t spill_budget = kSpillBudget;
   std::size_t run_bytes = index::KeySpill::kRunBytes;  // an index's keys above it are sorted in runs
