@@ -47,16 +47,21 @@ void SyncedAhead::sync_on_the_way() {
     more_.wait(lock, [&] { return stopping_ || unsynced_ >= sync_every_; });
     if (stopping_) return;
     unsynced_ = 0;
-    lock.unlock();
-    try {
-      file_.sync_ahead();
-    } catch (...) {
-      lock.lock();
-      failed_ = std::current_exception();
-      return;
-    }
-    lock.lock();
+    if (!sync_keeping_failure(file_, lock, failed_)) return;
   }
+}
+
+bool sync_keeping_failure(File& file, std::unique_lock<std::mutex>& lock, std::exception_ptr& failed) {
+  lock.unlock();
+  try {
+    file.sync_ahead();
+  } catch (...) {
+    lock.lock();
+    failed = std::current_exception();
+    return false;
+  }
+  lock.lock();
+  return true;
 }
 
 void SyncedAhead::ask_to_stop() {

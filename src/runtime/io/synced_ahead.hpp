@@ -15,6 +15,10 @@
 
 namespace kelv::rt::io {
 
+// One sync on the way, by a thread holding `lock`: let go for the sync and taken again.
+// False when it failed, the failure then kept in `failed`.
+bool sync_keeping_failure(File& file, std::unique_lock<std::mutex>& lock, std::exception_ptr& failed);
+
 class SyncedAhead final : public File {
  public:
   // Bytes written between two syncs on the way: each costs the disk a flush of its cache.

@@ -3,6 +3,8 @@
 #include <system_error>
 #include <utility>
 
+#include "runtime/io/synced_ahead.hpp"
+
 namespace kelv::rt::io {
 
 SyncedAsItGrows::SyncedAsItGrows(FileSystem& fs, std::string path, std::uint64_t sync_every)
@@ -33,17 +35,11 @@ void SyncedAsItGrows::watch() {
       // A file that cannot be looked at is left to the sync at the end.
       return;
     }
+    lock.lock();
     if (file && size >= synced_at + sync_every_) {
       synced_at = size;
-      try {
-        file->sync_ahead();
-      } catch (...) {
-        lock.lock();
-        failed_ = std::current_exception();
-        return;
-      }
+      if (!sync_keeping_failure(*file, lock, failed_)) return;
     }
-    lock.lock();
   }
 }
 
