@@ -1,7 +1,6 @@
 #include "tables/exchanged_record.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <ctime>
 
 #include "tables/exchange_frequency.hpp"
@@ -58,14 +57,6 @@ std::string in_folder(const std::string& folder, std::string_view name) {
 }
 
 std::string_view field_bytes(std::string_view record, const rt::Field& f) { return record.substr(f.offset, f.width); }
-
-// A field's text without its blanks.
-std::string_view trimmed(std::string_view field) {
-  field = rt::without_trailing_blanks(field);
-  std::size_t begin = 0;
-  while (begin < field.size() && field[begin] == ' ') ++begin;
-  return field.substr(begin);
-}
 
 // A comment as one line: the comment screen's line breaks (hard and soft) become blanks.
 std::string one_line(std::string_view text) {
@@ -146,9 +137,9 @@ bool ExportSource::read_bytes(rt::RecNo rec, std::string_view bytes, ExportedRec
   out.bytes = bytes;
   ExchangedRecord& r = out.fields;
   for (std::size_t i = 0; i < kSlotCount; ++i)
-    if (read_[i]) r.*kSlots[i].member = trimmed(field_bytes(bytes, fields_[i]));
-  const std::string_view comments = trimmed(field_bytes(bytes, fields_[kComments]));
-  const std::string_view doorcomm = trimmed(field_bytes(bytes, fields_[kDoorComm]));
+    if (read_[i]) r.*kSlots[i].member = rt::trim_view(field_bytes(bytes, fields_[i]));
+  const std::string_view comments = rt::trim_view(field_bytes(bytes, fields_[kComments]));
+  const std::string_view doorcomm = rt::trim_view(field_bytes(bytes, fields_[kDoorComm]));
   // Most notes hold no settings: no need to take them apart.
   if (doorcomm.starts_with('[')) {
     r.note = split_note(doorcomm);
@@ -236,13 +227,13 @@ void ExportSource::for_each_tags(
     for (rt::RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec) {
       const std::string_view bytes = chunk.record(rec);
       if (bytes[0] == '*' || !hz_of_mhz_text(field_bytes(bytes, fields_[1]))) continue;
-      const bool settings = trimmed(field_bytes(bytes, fields_[kDoorComm])).starts_with('[') ||
-                            !trimmed(field_bytes(bytes, fields_[kComments])).empty();
+      const bool settings = rt::trim_view(field_bytes(bytes, fields_[kDoorComm])).starts_with('[') ||
+                            !rt::trim_view(field_bytes(bytes, fields_[kComments])).empty();
       if (settings) {
         if (read_bytes(rec, bytes, k.whole, nullptr)) each(part, k.whole.fields.group, k.whole.fields.note.settings.tags);
         continue;
       }
-      k.group = trimmed(field_bytes(bytes, fields_[6]));
+      k.group = rt::trim_view(field_bytes(bytes, fields_[6]));
       each(part, k.group, none);
     }
   });

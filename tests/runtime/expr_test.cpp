@@ -324,14 +324,14 @@ TEST(ExprRecordKey, JoinsFieldsAtTheirFullWidth) {
   EXPECT_THROW(RecordKey("print", layout(), rec.size()), Error);
 }
 
-// Fields joined by "+" are copied straight from the record; in brackets the same key is
-// evaluated. Both give the same bytes, for a record cut short too.
+// Fields joined by "+" are copied straight from the record; joined to a written text too,
+// the same key is evaluated. Both give the same bytes, for a record cut short too.
 TEST(ExprRecordKey, CopiedKeysAreTheEvaluatedOnes) {
   const std::string full = record("FIRE DEPT", "46.100", "Milford", "MA", "FIRE");
   const std::string records[] = {full, full.substr(0, 40), full.substr(0, 1), ""};
   for (const char* text : {"agency_nam+frequency", " city + Agency_Nam+STATE ", "group+state+city", "state"}) {
     RecordKey copied(text, layout(), full.size());
-    RecordKey evaluated("(" + std::string(text) + ")", layout(), full.size());
+    RecordKey evaluated(std::string(text) + "+''", layout(), full.size());  // a written text: evaluated
     ASSERT_EQ(copied.width(), evaluated.width()) << text;
     for (const std::string& rec : records) {
       const std::string want(evaluated.key_of(rec));

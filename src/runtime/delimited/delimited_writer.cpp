@@ -33,8 +33,7 @@ void DelimitedWriter::add_text(std::string_view text) {
 }
 
 void DelimitedWriter::add_bare(std::string_view text) {
-  text = without_trailing_blanks(text);
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  text = trim_view(text);
   char* p = room(text.size() + 1);
   if (line_started_) *p++ = ',';
   std::memcpy(p, text.data(), text.size());
@@ -52,10 +51,9 @@ void DelimitedWriter::add_columns(std::string_view record, const std::vector<Col
   for (std::size_t k = 0; k < columns.size(); ++k) {
     const Column& c = columns[k];
     if (k > 0) *p++ = ',';
-    std::string_view text = without_trailing_blanks(record.substr(c.offset, c.width));
+    const std::string_view field = record.substr(c.offset, c.width);
+    const std::string_view text = c.quoted ? without_trailing_blanks(field) : trim_view(field);
     if (c.quoted) *p++ = '"';
-    else
-      while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     std::memcpy(p, text.data(), text.size());
     p += text.size();
     if (c.quoted) *p++ = '"';

@@ -177,6 +177,12 @@ Expression::~Expression() = default;
 
 const TextPlan* Expression::text_plan() const { return text_plan_of(*root_); }
 
+std::vector<RecordText> Expression::joined_record_texts() const {
+  std::vector<RecordText> fields;
+  if (!joined_record_texts_of(*root_, fields)) fields.clear();
+  return fields;
+}
+
 Value Expression::evaluate() { return root_->eval(); }
 
 bool Expression::test() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/expr/scope.hpp"
 #include "runtime/expr/value.hpp"
@@ -42,6 +43,9 @@ class Expression {
   // Where the whole expression is text fields against written texts, its plan, which
   // tests a record's bytes without the scope (same results as test()); else null.
   const TextPlan* text_plan() const;
+  // Where the whole expression is text fields joined by +, those fields in order; else
+  // empty.
+  std::vector<RecordText> joined_record_texts() const;
   // The text the expression was parsed from.
   const std::string& text() const { return text_; }
 

@@ -94,6 +94,9 @@ class Arithmetic final : public Node {
     if (l.type != Type::Number || r.type != Type::Number) type_error(op_, l.type, r.type);
     return Value::of_number(op_ == Token::Plus ? l.number + r.number : l.number - r.number);
   }
+  Token op() const { return op_; }
+  const Node& left() const { return *left_; }
+  const Node& right() const { return *right_; }
 
  private:
   Token op_;
@@ -234,6 +237,16 @@ NodePtr make_not(NodePtr operand) { return std::make_unique<Not>(std::move(opera
 const TextPlan* text_plan_of(const Node& node) {
   const auto* terms = dynamic_cast<const TextTerms*>(&node);
   return terms ? &terms->plan() : nullptr;
+}
+
+bool joined_record_texts_of(const Node& node, std::vector<RecordText>& fields) {
+  if (const auto* field = dynamic_cast<const RecordTextNode*>(&node)) {
+    fields.push_back(field->field());
+    return true;
+  }
+  const auto* join = dynamic_cast<const Arithmetic*>(&node);
+  return join && join->op() == Token::Plus && joined_record_texts_of(join->left(), fields) &&
+         joined_record_texts_of(join->right(), fields);
 }
 
 }  // namespace kelv::rt::expr

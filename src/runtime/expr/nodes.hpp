@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/expr/lexer.hpp"
 #include "runtime/expr/scope.hpp"
@@ -43,5 +44,8 @@ NodePtr make_not(NodePtr operand);
 // The plan of a node that is text fields against written texts alone, else null; valid
 // as long as the node.
 const TextPlan* text_plan_of(const Node& node);
+// Appends to `fields` the text fields a node joins, in order, and returns true when the
+// node is nothing but text fields joined by +.
+bool joined_record_texts_of(const Node& node, std::vector<RecordText>& fields);
 
 }  // namespace kelv::rt::expr

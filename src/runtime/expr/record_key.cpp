@@ -1,9 +1,7 @@
 #include "runtime/expr/record_key.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
-#include <optional>
 
 #include "runtime/error/error.hpp"
 
@@ -25,29 +23,6 @@ std::string_view key_text(Expression& e) {
 
 Expression parse_in(std::string_view text, RecordScope& scope) { return Expression::parse(text, scope); }
 
-// The text fields of `text` when it is nothing but names of text fields joined by "+";
-// empty for anything else, which is then evaluated as it is written.
-std::vector<RecordText> joined_fields(std::string_view text, RecordScope& scope) {
-  std::vector<RecordText> fields;
-  std::size_t at = 0;
-  auto skip_blanks = [&] {
-    while (at < text.size() && text[at] == ' ') ++at;
-  };
-  for (;;) {
-    skip_blanks();
-    const std::size_t from = at;
-    while (at < text.size() && (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '_')) ++at;
-    if (at == from || std::isdigit(static_cast<unsigned char>(text[from]))) return {};
-    const std::optional<RecordText> field = scope.record_text(text.substr(from, at - from));
-    if (!field) return {};
-    fields.push_back(*field);
-    skip_blanks();
-    if (at == text.size()) return fields;
-    if (text[at] != '+') return {};
-    ++at;
-  }
-}
-
 }  // namespace
 
 RecordKey::RecordKey(std::string_view key_expression, std::vector<FieldSlot> fields,
@@ -57,7 +32,7 @@ RecordKey::RecordKey(std::string_view key_expression, std::vector<FieldSlot> fie
   scope_.set_record(blank);
   width_ = key_text(expression_).size();
   scope_.set_record({});
-  joined_ = joined_fields(key_expression, scope_);
+  joined_ = expression_.joined_record_texts();
   std::size_t joined_width = 0;
   for (const RecordText& f : joined_) {
     joined_width += f.width;

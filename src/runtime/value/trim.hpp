@@ -9,13 +9,6 @@
 
 namespace kelv::rt {
 
-// The part of s between its leading and trailing blanks.
-inline std::string_view trim_view(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // The part of s before its trailing blanks. Fields are mostly padding: the blanks are
 // looked at eight bytes at a time, and the last byte that is not one is found in its word
 // without a loop.
@@ -36,11 +29,16 @@ inline std::string_view without_trailing_blanks(std::string_view s) {
   return s.substr(0, n);
 }
 
+// The part of s between its leading and trailing blanks.
+inline std::string_view trim_view(std::string_view s) {
+  s = without_trailing_blanks(s);
+  std::size_t first = 0;
+  while (first < s.size() && s[first] == ' ') ++first;
+  return s.substr(first);
+}
+
 inline std::string alltrim(std::string_view s) { return std::string(trim_view(s)); }
 
-inline std::string rtrim(std::string_view s) {
-  const std::size_t last = s.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string() : std::string(s.substr(0, last + 1));
-}
+inline std::string rtrim(std::string_view s) { return std::string(without_trailing_blanks(s)); }
 
 }  // namespace kelv::rt
