@@ -12,9 +12,7 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
-#include <iterator>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "tables/frequency_layout.hpp"
@@ -32,7 +30,6 @@
 #include "runtime/table/records_in_key_order.hpp"
 #include "runtime/table/table_records.hpp"
 #include "runtime/table/text_transfer.hpp"
-#include "runtime/table/thread_team.hpp"
 #include "runtime/table/work_area.hpp"
 
 namespace {
@@ -62,10 +59,6 @@ constexpr Command kCommands[] = {
     {"sdrpp-import", "[--force] FILE.json TABLE", "a new table from JSON receiver bookmarks"},
     {"help", "", "this list"},
 };
-
-// The commands that pass over a table on every core.
-constexpr std::string_view kPassingCommands[] = {"export", "pack", "reindex", "query",
-                                                 "chirp-export", "gqrx-export", "sdrpp-export"};
 
 void print_usage(std::FILE* out) {
   std::fputs("usage: kelvtool COMMAND ARGUMENTS (--force replaces an existing TABLE; \"-\" as a file\n"
@@ -343,8 +336,6 @@ int main(int argc, char** argv) {
     print_usage(stdout);
     return 0;
   }
-  // Starting a thread per core takes about as long as opening the table: both at once.
-  if (std::ranges::find(kPassingCommands, command) != std::end(kPassingCommands)) rt::start_pass_team();
   try {
     if (command == "import" && args.size() == 3) import_text(args[1], args[2], false);
     else if (command == "import" && args.size() == 4 && args[1] == "--force") import_text(args[2], args[3], true);

@@ -68,8 +68,4 @@ ThreadTeam& pass_team() {
   return team;
 }
 
-void start_pass_team() {
-  std::thread([] { pass_team(); }).detach();
-}
-
 }  // namespace kelv::rt

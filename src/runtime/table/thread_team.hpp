@@ -47,8 +47,5 @@ class ThreadTeam {
 // The team the passes share: one thread fewer than pass_cores(), started at first use
 // and kept until the process ends.
 ThreadTeam& pass_team();
-// Starts pass_team() on a thread of its own and returns at once, so that a process about
-// to pass over a table finds the team ready, or nearly, once the table is open.
-void start_pass_team();
 
 }  // namespace kelv::rt
