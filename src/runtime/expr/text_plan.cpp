@@ -59,6 +59,14 @@ void TextPlan::flatten() {
   all_of_terms_ = groups_.size() == 1 && std::all_of(items_.begin(), items_.end(), [](const Span& item) {
                     return item.end - item.first == 1;
                   });
+  word_tests_.clear();
+  const bool in_words =
+      groups_.size() == 1 && std::all_of(compiled_.begin(), compiled_.end(), [](const Compiled& c) {
+        return (c.check == Check::Begins || c.check == Check::DoesNotBegin) && c.tail == 0;
+      });
+  if (in_words)
+    for (const Compiled& c : compiled_)
+      word_tests_.push_back({c.window, c.check == Check::Begins, c.word, c.mask});
 }
 
 TextPlan::Compiled TextPlan::compiled(const Term& term) {
@@ -126,6 +134,7 @@ bool TextPlan::passes(const Compiled& c, const char* record) {
 }
 
 bool TextPlan::holds_in_full(const char* record) const {
+  if (!word_tests_.empty()) return all_of_terms_ ? words_hold<true>(record) : words_hold<false>(record);
   if (all_of_terms_) {
     // The query builder's conditions joined by AND: no spans to walk.
     for (const Compiled& c : compiled_)
@@ -158,10 +167,26 @@ void TextPlan::or_each(const Compiled& c, const char* records, std::size_t count
   }
 }
 
+template <bool kOneTermEach>
+void TextPlan::words_hold_each(const char* records, std::size_t count, std::size_t length,
+                               std::uint8_t* holds) const {
+  constexpr std::size_t kAhead = 32;  // as in or_each
+  const std::uint32_t first_window = word_tests_.front().window;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(records + (i + kAhead) * length + first_window);
+    holds[i] = static_cast<std::uint8_t>(words_hold<kOneTermEach>(records + i * length));
+  }
+}
+
 void TextPlan::holds_each(const char* records, std::size_t count, std::size_t length, std::uint8_t* holds) const {
   if (length < full_length_) {
     for (std::size_t i = 0; i < count; ++i)
       holds[i] = static_cast<std::uint8_t>(this->holds(std::string_view(records + i * length, length)));
+    return;
+  }
+  if (!word_tests_.empty()) {
+    if (all_of_terms_) words_hold_each<true>(records, count, length, holds);
+    else words_hold_each<false>(records, count, length, holds);
     return;
   }
   constexpr std::size_t kBatch = 256;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,13 @@ class TextPlan {
     const Term* term = nullptr;
     std::optional<FieldSearch> search;  // Contains
   };
+  // A Begins or DoesNotBegin test within one word (a text of at most 8 bytes).
+  struct WordTest {
+    std::uint32_t window = 0;
+    bool begins = true;
+    std::uint64_t word = 0;
+    std::uint64_t mask = 0;
+  };
   using AnyOf = std::vector<Term>;
   using AllOf = std::vector<AnyOf>;
 
@@ -84,6 +92,30 @@ class TextPlan {
   static void or_each(const Compiled& c, const char* records, std::size_t count, std::size_t length,
                       std::size_t readable, std::uint8_t* any);
   bool holds_in_full(const char* record) const;
+  static bool word_passes(const WordTest& w, const char* record) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, record + w.window, 8);
+    return (((bytes ^ w.word) & w.mask) == 0) == w.begins;
+  }
+  // Whether every item has a word test that passes, asking nothing more once one fails;
+  // kOneTermEach: every item is one term (the query builder's usual filter).
+  template <bool kOneTermEach>
+  bool words_hold(const char* record) const {
+    if constexpr (kOneTermEach) {
+      for (const WordTest& w : word_tests_)
+        if (!word_passes(w, record)) return false;
+      return true;
+    }
+    for (const Span& item : items_) {
+      bool any = false;
+      for (std::uint32_t t = item.first; !any && t < item.end; ++t) any = word_passes(word_tests_[t], record);
+      if (!any) return false;
+    }
+    return true;
+  }
+  // holds_each() by words_hold<kOneTermEach>.
+  template <bool kOneTermEach>
+  void words_hold_each(const char* records, std::size_t count, std::size_t length, std::uint8_t* holds) const;
   // Whether some group has every item with a term t for which term_passes(t).
   template <typename TermPasses>
   bool some_group_holds(TermPasses term_passes) const {
@@ -112,6 +144,9 @@ class TextPlan {
   std::vector<Compiled> compiled_;  // one a term of terms_
   std::size_t full_length_ = 0;     // a record this long holds every compiled test's bytes
   bool all_of_terms_ = false;       // one group of items of one term each
+  // When the whole is one group and every term is a word test: those tests in the
+  // order of terms_, else empty.
+  std::vector<WordTest> word_tests_;
 };
 
 }  // namespace kelv::rt::expr
