@@ -39,6 +39,19 @@ TEST(ThreadTeam, RunsEveryPartAtOnceOnAThreadOfItsOwnRunAfterRun) {
   }
 }
 
+// Rounds close together find the helpers still watching for them, rounds after a pause
+// find them asleep: either way each part runs once a round, whatever the round before.
+TEST(ThreadTeam, RunsEachPartOnceARoundWhetherTheRoundsFollowCloselyOrNot) {
+  ThreadTeam team(3);
+  for (int round = 0; round < 3000; ++round) {
+    if (round % 500 == 499) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const std::size_t parts = 1 + static_cast<std::size_t>(round * 7 % 4);
+    std::vector<int> runs(4, 0);
+    ASSERT_TRUE(team.try_run(parts, [&](std::size_t part) { ++runs[part]; }));
+    for (std::size_t p = 0; p < runs.size(); ++p) ASSERT_EQ(runs[p], p < parts ? 1 : 0) << "round " << round;
+  }
+}
+
 TEST(ThreadTeam, RefusesMorePartsThanItHasThreadsAndARunWithinARun) {
   ThreadTeam team(2);
   int ran = 0;

@@ -34,13 +34,17 @@ class ThreadTeam {
   // True for the length of a run. Not a mutex: a run's own part may ask for a run in turn,
   // on the thread that holds it.
   std::atomic<bool> running_{false};
+  // Rounds often follow closely and waking a thread is slow on some hosts, so a thread
+  // watches these for a while before it sleeps on m_ and the conditions. round_ is odd
+  // while a round is being set up: a helper that read work_ and parts_ between two equal
+  // even values of it read that round's.
   std::mutex m_;
   std::condition_variable wake_, finished_;
-  const std::function<void(std::size_t)>* work_ = nullptr;
-  std::size_t parts_ = 0;
-  std::uint64_t round_ = 0;
-  std::size_t unfinished_ = 0;
-  bool ending_ = false;
+  std::atomic<const std::function<void(std::size_t)>*> work_{nullptr};
+  std::atomic<std::size_t> parts_{0};
+  std::atomic<std::uint64_t> round_{0};
+  std::atomic<std::size_t> unfinished_{0};
+  std::atomic<bool> ending_{false};
   std::vector<std::thread> helpers_;
 };
 
