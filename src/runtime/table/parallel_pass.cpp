@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -16,6 +17,37 @@ constexpr std::size_t kMostParts = 32;
 constexpr std::size_t kChunkBytes = 256 * 1024;  // stays in the core's own cache
 constexpr RecNo kWord = 64;
 constexpr std::size_t kRangesPerThread = 4;
+
+// Each thread's buffer for a pass that copies the records, taken on the caller's
+// thread (so that no thread maps memory of its own while the others run) and kept for
+// the next pass: a buffer's page costs a fault at its first use, a slow one on some hosts.
+class PassBuffers {
+ public:
+  PassBuffers(std::size_t count, std::size_t bytes) {
+    const std::lock_guard<std::mutex> lock(kept_mutex_);
+    while (taken_.size() < count && !kept_.empty()) {
+      if (kept_.back().bytes >= bytes) taken_.push_back(std::move(kept_.back()));
+      kept_.pop_back();
+    }
+    while (taken_.size() < count) taken_.push_back({std::make_unique_for_overwrite<char[]>(bytes), bytes});
+  }
+  ~PassBuffers() {
+    const std::lock_guard<std::mutex> lock(kept_mutex_);
+    for (Buffer& b : taken_) kept_.push_back(std::move(b));
+  }
+  PassBuffers(const PassBuffers&) = delete;
+  PassBuffers& operator=(const PassBuffers&) = delete;
+  char* at(std::size_t i) const { return i < taken_.size() ? taken_[i].bytes_at.get() : nullptr; }
+
+ private:
+  struct Buffer {
+    std::unique_ptr<char[]> bytes_at;
+    std::size_t bytes = 0;
+  };
+  std::vector<Buffer> taken_;
+  static inline std::mutex kept_mutex_;
+  static inline std::vector<Buffer> kept_;
+};
 
 }  // namespace
 
@@ -76,8 +108,9 @@ void parallel_pass(const StoredRecords& records, const std::vector<RecordRange>&
   const RecNo per_chunk = static_cast<RecNo>(std::max<std::size_t>(1, kChunkBytes / length));
   // Read in place where the records can be, which saves copying every byte of them.
   const std::shared_ptr<const char> in_place = records.in_place();
-  // `bytes`: the thread's own buffer.
-  const auto pass_range = [&](std::size_t part, std::string& bytes) {
+  // `bytes`: the thread's own buffer (none when in place: a chunk past the records read
+  // there is out of range, which read() raises before it writes).
+  const auto pass_range = [&](std::size_t part, char* bytes) {
     const RecordRange range = ranges[part];
     for (RecNo done = 0; done < range.count;) {
       if (stop && stop->load(std::memory_order_relaxed)) return;
@@ -88,7 +121,7 @@ void parallel_pass(const StoredRecords& records, const std::vector<RecordRange>&
                                 length));
       } else {
         records.read(first, n, bytes);
-        visit(part, RecordChunk(first, n, bytes, length));
+        visit(part, RecordChunk(first, n, {bytes, std::size_t(n) * length}, length));
       }
       done += n;
     }
@@ -96,8 +129,10 @@ void parallel_pass(const StoredRecords& records, const std::vector<RecordRange>&
   // Each thread takes the next range not yet begun.
   std::atomic<std::size_t> next{0};
   std::vector<std::exception_ptr> failed(ranges.size());
-  run_parts(std::min(ranges.size(), pass_cores()), [&](std::size_t) {
-    std::string bytes;
+  const std::size_t threads = std::min(ranges.size(), pass_cores());
+  const PassBuffers buffers(in_place ? 0 : threads, std::size_t(per_chunk) * length);
+  run_parts(threads, [&](std::size_t t) {
+    char* bytes = buffers.at(t);
     for (std::size_t part = next.fetch_add(1); part < ranges.size(); part = next.fetch_add(1)) try {
         pass_range(part, bytes);
       } catch (...) {

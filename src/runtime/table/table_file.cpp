@@ -170,8 +170,14 @@ void StoredRecords::read(RecNo first, RecNo n, std::string& into) const {
   if (first < 1 || n > count_ || first - 1 > count_ - n)
     table_error(path_, "READ", "records " + std::to_string(first) + " on out of range");
   into.resize(std::size_t(n) * record_length_);
-  if (file_->read_at(header_length_ + std::uint64_t(first - 1) * record_length_, into.data(), into.size()) !=
-      into.size())
+  read(first, n, into.data());
+}
+
+void StoredRecords::read(RecNo first, RecNo n, char* into) const {
+  if (first < 1 || n > count_ || first - 1 > count_ - n)
+    table_error(path_, "READ", "records " + std::to_string(first) + " on out of range");
+  const std::size_t bytes = std::size_t(n) * record_length_;
+  if (file_->read_at(header_length_ + std::uint64_t(first - 1) * record_length_, into, bytes) != bytes)
     table_error(path_, "READ", "table shorter than its header says");
 }
 

@@ -46,6 +46,8 @@ class StoredRecords {
   // Records first to first + n - 1 into `into`. Raises a Database error when the file is
   // shorter than that.
   void read(RecNo first, RecNo n, std::string& into) const;
+  // The same into the n * record_length() bytes at `into`.
+  void read(RecNo first, RecNo n, char* into) const;
   // Every record where it stands in the host's cache of the file (io::File::map),
   // deletion flag first, end to end, for a table that reads its passes in place; else
   // null (and read() serves).
