@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -199,19 +200,22 @@ class RecordList {
  public:
   ~RecordList() { flush(); }
   void add(rt::RecNo rec) {
-    char digits[12];
-    const auto end = std::to_chars(digits, digits + sizeof digits, rec).ptr;
+    // Taken at the first record, after a pass has given its buffers back: no page fault.
+    if (!out_) out_ = std::make_unique_for_overwrite<char[]>(kFlushAt + 16);
+    char* end = std::to_chars(out_.get() + size_, out_.get() + kFlushAt + 16, rec).ptr;
     *end = '\n';
-    out_.append(digits, end + 1);
-    if (out_.size() >= 1 << 16) flush();
+    size_ = static_cast<std::size_t>(end + 1 - out_.get());
+    if (size_ >= kFlushAt) flush();
   }
 
  private:
   void flush() {
-    std::fwrite(out_.data(), 1, out_.size(), stdout);
-    out_.clear();
+    if (size_ > 0) std::fwrite(out_.get(), 1, size_, stdout);
+    size_ = 0;
   }
-  std::string out_;
+  static constexpr std::size_t kFlushAt = 1 << 16;
+  std::unique_ptr<char[]> out_;
+  std::size_t size_ = 0;
 };
 
 // A reader writes nothing: an index that does not fit is left for a writer to rebuild.
@@ -249,7 +253,7 @@ int seek_key(const std::string& table, const std::string& order, const std::stri
 // the allocator itself comes to keep them once a large one is freed, so that none is
 // mapped or unmapped while the pass's threads run (which stalls them all on some machines).
 void keep_buffers_on_the_heap() {
-  constexpr int kMapFrom = 32 << 20;
+  constexpr int kMapFrom = 64 << 20;
   mallopt(M_MMAP_THRESHOLD, kMapFrom);
   mallopt(M_TRIM_THRESHOLD, 2 * kMapFrom);
 }

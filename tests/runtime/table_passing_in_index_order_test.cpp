@@ -59,12 +59,15 @@ TEST_F(PassingInIndexOrderTest, PassingRecordsInIndexOrderAreTheSameSortedOrWalk
 }
 
 TEST_F(PassingInIndexOrderTest, ManyPassingRecordsAreJoinedAndSortedOnSeveralThreads) {
-  // Passing records enough for the keys to be gathered and sorted on several threads.
+  // Passing records enough for the keys to be gathered and sorted on several threads;
+  // records tested thousands at a time, of which few pass or most.
   std::vector<Row> rows;
   for (int i = 0; i < 33000; ++i) rows.push_back({"AGENCY" + std::to_string(i % 997), std::to_string(i % 13), "G"});
   make_indexed(rows);
-  area.set_filter_text(".T.", nullptr);
-  EXPECT_EQ(passing(".T.", rows.size(), 7), walk());
+  for (const char* filter : {".T.", "name=\"AGENCY99\"", "grp=\"G\" .and. freq<>\"1\""}) {
+    area.set_filter_text(filter, nullptr);
+    EXPECT_EQ(passing(filter, rows.size(), 7), walk()) << filter;
+  }
 }
 
 }  // namespace

@@ -42,13 +42,16 @@ RecordKey::RecordKey(std::string_view key_expression, std::vector<FieldSlot> fie
   else fitted_.resize(width_);
 }
 
+void RecordKey::copy_key(std::string_view record, char* out) const {
+  for (const RecordText& f : joined_) {
+    std::memcpy(out, record.data() + f.offset, f.width);
+    out += f.width;
+  }
+}
+
 std::string_view RecordKey::key_of(std::string_view record) {
   if (!joined_.empty() && record.size() >= joined_end_) {
-    char* out = fitted_.data();
-    for (const RecordText& f : joined_) {
-      std::memcpy(out, record.data() + f.offset, f.width);
-      out += f.width;
-    }
+    copy_key(record, fitted_.data());
     return fitted_;
   }
   scope_.set_record(record);

@@ -25,6 +25,12 @@ class RecordKey {
   // The key of `record`, exactly width() bytes (blank-padded or cut); valid until the
   // next call.
   std::string_view key_of(std::string_view record);
+  // Whether the key is the record's text fields joined by "+": then copy_key serves
+  // several threads at once.
+  bool copies_fields() const { return !joined_.empty(); }
+  // For a key that copies_fields(), the key of a record of full length into width()
+  // bytes at `out`.
+  void copy_key(std::string_view record, char* out) const;
   std::size_t width() const { return width_; }
   const std::string& expression() const { return expression_.text(); }
 

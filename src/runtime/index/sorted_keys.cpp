@@ -94,7 +94,8 @@ bool goes_before(const Item& a, const Item& b, const char* keys, std::size_t w) 
 }
 
 constexpr std::size_t kBucketsPerPart = 4;    // so that a slow bucket does not hold the others up
-constexpr std::size_t kSamplesPerBucket = 16;
+constexpr std::size_t kSamplesPerBucket = 16;  // at most; a few items spare the sort of many samples
+constexpr std::size_t kItemsPerSample = 64;
 
 // sort_items on `parts` threads: the items go into buckets of consecutive places in the
 // order, split at samples of the items themselves (so of about equal size, whatever the
@@ -103,7 +104,9 @@ constexpr std::size_t kSamplesPerBucket = 16;
 void sort_items_on(std::size_t parts, UnfilledVector<Item>& items, const char* keys, std::size_t w) {
   const std::size_t n = items.size();
   const std::size_t buckets = parts * kBucketsPerPart;
-  const std::size_t taken = buckets * kSamplesPerBucket;
+  const std::size_t per_bucket =
+      std::clamp<std::size_t>(n / kItemsPerSample / std::max<std::size_t>(buckets, 1), 2, kSamplesPerBucket);
+  const std::size_t taken = buckets * per_bucket;
   UnfilledVector<Item> scratch(n);
   if (parts <= 1 || n < 2 * taken) {
     sort_items(items.data(), items.data() + n, items.data() + n, scratch.data(), keys, w, 0);
@@ -115,7 +118,7 @@ void sort_items_on(std::size_t parts, UnfilledVector<Item>& items, const char* k
   for (std::size_t i = 0; i < taken; ++i) samples.push_back(items[i * n / taken]);
   std::sort(samples.begin(), samples.end(), before);
   std::vector<Item> splitters;
-  for (std::size_t b = 1; b < buckets; ++b) splitters.push_back(samples[b * kSamplesPerBucket]);
+  for (std::size_t b = 1; b < buckets; ++b) splitters.push_back(samples[b * per_bucket]);
 
   auto slice = [&](std::size_t p) { return n * p / parts; };
   UnfilledVector<std::uint16_t> bucket_of(n);

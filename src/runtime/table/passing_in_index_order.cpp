@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,15 +16,16 @@ namespace kelv::rt {
 namespace {
 
 constexpr std::size_t kSortBytes = 8 << 20;
-constexpr std::size_t kSortedPerThread = 2048;  // fewer keys sort quicker than the pass team wakes
+constexpr std::size_t kSortedPerThread = 512;  // fewer keys sort quicker on one thread
+constexpr RecNo kTestedAtOnce = 2048;
 
 // What one range of the pass gathers: its passing records and, while sorting, their
 // keys, at its own place in the pass's room for them.
 struct Gathered {
   std::unique_ptr<RecordCondition> own_condition;
   std::unique_ptr<expr::RecordKey> own_key;
-  RecordCondition* condition = nullptr;  // null: the caller's, shared (test_shared)
-  expr::RecordKey* key = nullptr;
+  RecordCondition* condition = nullptr;  // null: the caller's, shared (test_shared_each)
+  expr::RecordKey* key = nullptr;        // null: the caller's, shared (copy_key)
   RecNo* passing = nullptr;  // in record order
   char* keys = nullptr;      // theirs, width bytes each
   std::size_t count = 0;
@@ -46,15 +48,18 @@ void for_each_passing_in_index_order(TableFile& table, RecordCondition& conditio
   if (parts == 0) parts = pass_ranges(records);
   const std::vector<RecordRange> ranges = split_records(records, parts);
   std::vector<Gathered> gathered(ranges.size());
+  const bool shared_key = key.copies_fields();
   std::size_t room = 0;
   for (std::size_t p = 0; p < ranges.size(); ++p) {
     Gathered& g = gathered[p];
     if (p == 0) {
-      g.condition = &condition;
-      g.key = &key;
+      if (!condition.shareable()) g.condition = &condition;
+      if (!shared_key) g.key = &key;
     } else {
       if (!condition.shareable()) g.own_condition = condition.copy_with_values_now();
-      g.own_key = std::make_unique<expr::RecordKey>(key.expression(), field_slots(table), table.record_length());
+      if (!shared_key)
+        g.own_key =
+            std::make_unique<expr::RecordKey>(key.expression(), field_slots(table), table.record_length());
       g.condition = g.own_condition.get();
       g.key = g.own_key.get();
     }
@@ -70,27 +75,51 @@ void for_each_passing_in_index_order(TableFile& table, RecordCondition& conditio
     gathered[p].keys = key_room.get() + at * width;
   }
 
-  std::vector<std::uint64_t> passes((std::size_t{records} + 63) / 64, 0);  // bit rec - 1
+  // Bit rec - 1; each range clears its own words (ranges begin on whole words).
+  index::UnfilledVector<std::uint64_t> passes((std::size_t{records} + 63) / 64);
   std::atomic<std::size_t> passed{0};
   std::atomic<bool> sorting{true};
   parallel_pass(table, ranges, [&](std::size_t part, const RecordChunk& chunk) {
     Gathered& g = gathered[part];
+    const RecordRange range = ranges[part];
+    if (chunk.first() == range.first)
+      std::fill(passes.begin() + (range.first - 1) / 64,
+                passes.begin() + (range.first - 1 + range.count + 63) / 64, 0);
     bool gathering = sorting.load(std::memory_order_relaxed);
     std::size_t here = 0;
-    for (RecNo rec = chunk.first(); rec < chunk.first() + chunk.count(); ++rec) {
-      const std::string_view record = chunk.record(rec);
-      if (!(g.condition ? g.condition->test(record) : condition.test_shared(record))) continue;
+    const auto take = [&](RecNo rec, std::string_view record) {
       passes[(rec - 1) / 64] |= std::uint64_t{1} << ((rec - 1) % 64);
       ++here;
-      if (!gathering) continue;
+      if (!gathering) return;
       if (g.count == g.room) {  // more than are sorted pass in this range alone
         gathering = false;
         sorting.store(false, std::memory_order_relaxed);
-        continue;
+        return;
       }
       g.passing[g.count] = rec;
-      g.key->key_of(record).copy(g.keys + g.count * width, width);
+      if (g.key) g.key->key_of(record).copy(g.keys + g.count * width, width);
+      else key.copy_key(record, g.keys + g.count * width);
       ++g.count;
+    };
+    const RecNo end = chunk.first() + chunk.count();
+    if (!g.condition) {
+      // Many records at a time, then only the few that pass looked at again.
+      std::uint8_t held[kTestedAtOnce];
+      for (RecNo from = chunk.first(); from < end; from += kTestedAtOnce) {
+        const auto n = static_cast<std::size_t>(std::min<RecNo>(kTestedAtOnce, end - from));
+        condition.test_shared_each(chunk.record(from).data(), n, chunk.record_length(), held);
+        for (std::size_t i = 0; i < n; ++i) {
+          std::uint64_t eight = 1;
+          if (i + 8 <= n) std::memcpy(&eight, held + i, 8);
+          if (eight == 0) i += 7;
+          else if (held[i]) take(from + static_cast<RecNo>(i), chunk.record(from + static_cast<RecNo>(i)));
+        }
+      }
+    } else {
+      for (RecNo rec = chunk.first(); rec < end; ++rec) {
+        const std::string_view record = chunk.record(rec);
+        if (g.condition->test(record)) take(rec, record);
+      }
     }
     if (passed.fetch_add(here, std::memory_order_relaxed) + here > sort_at_most)
       sorting.store(false, std::memory_order_relaxed);
@@ -102,7 +131,7 @@ void for_each_passing_in_index_order(TableFile& table, RecordCondition& conditio
     });
     return;
   }
-  std::vector<std::uint64_t>().swap(passes);
+  index::UnfilledVector<std::uint64_t>().swap(passes);
 
   // The ranges' keys go into one sort at their places in record order, on as many
   // threads as so many keys repay.
